@@ -1,0 +1,216 @@
+// The whole program, black box: started in a private X session with a window manager, from a
+// temporary working directory holding a copy of the data folder, and checked through
+// screenshots, synthetic mouse input and its standard output.
+#include <gtest/gtest.h>
+#include <lodepng.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/x_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::Image;
+using testsupport::runCommand;
+
+namespace {
+
+struct Rect {
+  int x0, y0, x1, y1;
+};
+
+class Program {
+ public:
+  Program(const std::string& display, const fs::path& workdir) : output_(workdir / "stdout.txt") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      if (chdir(workdir.c_str()) != 0) {
+        _exit(126);
+      }
+      std::freopen(output_.c_str(), "w", stdout);
+      execl(ORVESSA_PROGRAM, ORVESSA_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0 && !exitCode_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The exit code once the process has ended within `timeout`, or nothing.
+  std::optional<int> waitForExit(std::chrono::seconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!exitCode_ && std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+    return exitCode_;
+  }
+
+  std::string output() const {
+    std::ifstream in(output_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> exitCode_;
+  fs::path output_;
+};
+
+fs::path makeWorkdir(bool withIcon) {
+  char pattern[] = "/tmp/orvessa-run-XXXXXX";
+  fs::path dir = mkdtemp(pattern);
+  fs::copy(fs::path(std::getenv("ORVESSA_SOURCE_DIR")) / "data", dir / "data", fs::copy_options::recursive);
+  if (!withIcon) {
+    fs::remove(dir / "data" / "icon.png");
+  }
+  return dir;
+}
+
+bool isBackground(const std::uint8_t* p) {
+  // The 3D view clears to 0.87 grey.
+  return std::abs(p[0] - 222) <= 2 && std::abs(p[1] - 222) <= 2 && std::abs(p[2] - 222) <= 2;
+}
+
+bool isDark(const std::uint8_t* p) {
+  return p[0] < 90 && p[1] < 90 && p[2] < 90;
+}
+
+struct RegionStats {
+  int samples = 0, background = 0, dark = 0;
+};
+
+RegionStats sample(const Image& image, Rect r) {
+  RegionStats s;
+  for (int y = r.y0; y < r.y1; y += 4) {
+    for (int x = r.x0; x < r.x1; x += 4) {
+      const std::uint8_t* p = image.pixel(x, y);
+      ++s.samples;
+      s.background += isBackground(p);
+      s.dark += isDark(p);
+    }
+  }
+  return s;
+}
+
+int differingPixels(const Image& a, const Image& b, Rect r) {
+  int n = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      n += std::memcmp(a.pixel(x, y), b.pixel(x, y), 3) != 0;
+    }
+  }
+  return n;
+}
+
+// Waits until the window is maximised and has had time to draw a few frames on the software GPU.
+std::optional<testsupport::WindowGeometry> waitMaximised(const std::string& display, const std::string& window) {
+  for (int i = 0; i < 200; ++i) {
+    auto g = testsupport::windowGeometry(display, window);
+    if (g && g->width > 1500 && g->height > 800) {
+      std::this_thread::sleep_for(3s);
+      return testsupport::windowGeometry(display, window);
+    }
+    std::this_thread::sleep_for(100ms);
+  }
+  return std::nullopt;
+}
+
+TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
+  testsupport::XSession session(/*withWindowManager=*/true);
+  ASSERT_TRUE(session.ok()) << session.error();
+  fs::path workdir = makeWorkdir(/*withIcon=*/true);
+  Program program(session.display(), workdir);
+
+  auto window = testsupport::findWindow(session.display(), "Orvessa", 60);
+  ASSERT_TRUE(window) << "no window titled Orvessa; output:\n" << program.output();
+  auto g = waitMaximised(session.display(), *window);
+  ASSERT_TRUE(g) << "the window was not maximised";
+
+  auto before = testsupport::screenshot(session.display());
+  ASSERT_TRUE(before);
+  const int W = g->width, H = g->height;
+  const Rect view{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.6 * H) - 4};
+  const Rect params{g->x + int(0.8 * W) + 8, g->y + int(0.3 * H), g->x + W - 8, g->y + int(0.6 * H) - 8};
+  const Rect nodes{g->x + 8, g->y + int(0.85 * H), g->x + W - 8, g->y + H - 8};
+
+  RegionStats v = sample(*before, view);
+  EXPECT_GT(v.background, v.samples / 2) << "the 3D view is not mostly light grey";
+  EXPECT_GT(v.samples - v.background, 20) << "no petal drawn in the 3D view";
+  RegionStats p = sample(*before, params);
+  EXPECT_GT(p.dark, p.samples * 8 / 10) << "no dark Params window at the right";
+  RegionStats n = sample(*before, nodes);
+  EXPECT_GT(n.dark, n.samples / 2) << "no dark Nodes window at the bottom";
+
+  // Orbit with the middle button over the 3D view.
+  const int cx = g->x + int(0.4 * W), cy = g->y + int(0.3 * H);
+  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", session.display());
+  for (int step = 1; step <= 10; ++step) {
+    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step),
+               session.display());
+    std::this_thread::sleep_for(50ms);
+  }
+  runCommand("xdotool mouseup 2", session.display());
+  std::this_thread::sleep_for(1500ms);
+  auto after = testsupport::screenshot(session.display());
+  ASSERT_TRUE(after);
+  EXPECT_GT(differingPixels(*before, *after, view), 100) << "orbiting did not change the picture";
+
+  runCommand("wmctrl -c Orvessa", session.display());
+  auto code = program.waitForExit(30s);
+  ASSERT_TRUE(code) << "the program did not end after its window was closed";
+  EXPECT_EQ(*code, 0);
+
+  // Standard output holds only the program's diagnostic lines: here the load of the preset.
+  std::istringstream lines(program.output());
+  std::string line;
+  int loads = 0;
+  while (std::getline(lines, line)) {
+    bool plyStatus = line.find("MSH_PLY: No errors.") != std::string::npos;
+    loads += plyStatus;
+    EXPECT_TRUE(plyStatus || line.rfind("DPI: ", 0) == 0) << "unexpected output: " << line;
+  }
+  EXPECT_EQ(loads, 1);
+  fs::remove_all(workdir);
+}
+
+TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
+  testsupport::XSession session(/*withWindowManager=*/true);
+  ASSERT_TRUE(session.ok()) << session.error();
+  fs::path workdir = makeWorkdir(/*withIcon=*/false);
+  Program program(session.display(), workdir);
+
+  auto window = testsupport::findWindow(session.display(), "Orvessa", 60);
+  ASSERT_TRUE(window) << "no window; output:\n" << program.output();
+  runCommand("wmctrl -c Orvessa", session.display());
+  auto code = program.waitForExit(30s);
+  ASSERT_TRUE(code);
+  EXPECT_EQ(*code, 0);
+
+  const std::string expected = std::string("Could not load app icon: ") + lodepng_error_text(78) + "\n";
+  std::string out = program.output();
+  auto first = out.find(expected);
+  EXPECT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find(expected, first + 1), std::string::npos) << "printed more than once:\n" << out;
+  fs::remove_all(workdir);
+}
+
+}  // namespace
