@@ -1,0 +1,94 @@
+// Node: the base of every processing step in the graph — title, colour, fixed input and output
+// pins, and the per-frame update that re-evaluates the node only when its inputs changed.
+//
+// A concrete node's constructor takes (int& nextId, WGPUContext* context, ...) and declares its
+// pins once:
+//
+//   ValueRampNode(int& nextId, norvale::webgpu::WGPUContext* context)
+//       : Node(context, nextId++, "Value ramp", nodeColor(NodeCategory::Values)) {
+//     declarePins(nextId, {{"mesh", PinType::Mesh}, {"vertex values", PinType::VertexValues}},
+//                 {{"vertex values", PinType::VertexValues}});
+//   }
+//
+// Its evaluate reads inputs from the update and publishes outputs into its output pins:
+//
+//   void evaluate(InputUpdate& update) override {
+//     auto* values = update.get<std::vector<float>>("vertex values");
+//     if (!values) { clearOutputs(); return; }
+//     outputs[0].data = std::make_shared<std::vector<float>>(ramp(*values));
+//   }
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "node/drawable.h"
+#include "node/iparameters.h"
+#include "node/link.h"
+#include "node/pin.h"
+
+class InputUpdate;
+
+struct PinDeclaration {
+  std::string name;
+  PinType type;
+};
+
+struct Node {
+  norvale::webgpu::WGPUContext* context;  // borrowed; handed to drawables
+  bool selected = false;                  // driven by the graph's selectNode only
+  int id;                                 // editor id, unique among nodes and pins
+  std::string name;                       // title
+  std::vector<Pin> inputs;                // declaration order, fixed after construction
+  std::vector<Pin> outputs;               // declaration order, fixed after construction
+  glm::vec4 color;                        // header colour
+
+  Node(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color);
+  // Pins point back at their node and links point at pins: a node never moves.
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  virtual ~Node();
+
+  // First pin of that list with that name, or null.
+  Pin* findInput(const std::string& pinName);
+  Pin* findOutput(const std::string& pinName);
+
+  // Version of an output: the hash of its handle's address, so it changes exactly when a
+  // different object is published (an empty handle gives 0).
+  virtual std::uint64_t outputVersion(const Pin& pin) const;
+  // False for nodes whose drawable must follow their data even when not viewed.
+  virtual bool updatesDrawableOnlyWhenSelected() const { return true; }
+  virtual void setSelected(bool isSelected) { selected = isSelected; }
+  // "Params" window: the coloured title band, then the node's parameters. Returns whether a
+  // reported parameter changed. Thin ImGui code (node_draw.cpp), never called by the core.
+  virtual void drawHeader();
+  virtual bool drawParameters();
+  // Recomputes the outputs from `update`; runs only when an input changed or was disconnected,
+  // while the input pins still hold their previous data. Never touches input pins.
+  virtual void evaluate(InputUpdate& update) = 0;
+  // Classes that refill an output object in place override this to fold a hash of the
+  // contents into outputVersion(pin) (see foldContents in node/version.h).
+  virtual void updateOutputVersions();
+  // One frame: collect, notify (may evaluate), apply, re-version outputs, refresh the drawable.
+  virtual void update(const std::vector<Link*>& inputLinks);
+  virtual void collectInputChanges(const std::vector<Link*>& inputLinks, std::vector<Link*>& updatedLinks,
+                                   std::vector<Pin*>& disconnectedPins);
+  virtual void notifyInputChanges(const std::vector<Link*>& updatedLinks, const std::vector<Pin*>& disconnectedPins);
+  virtual void applyInputChanges(const std::vector<Link*>& updatedLinks, const std::vector<Pin*>& disconnectedPins);
+  // Called on every node before the graph is destroyed.
+  virtual void shutdown() {}
+  virtual IDrawable* drawable() { return nullptr; }
+  virtual IParameters* parameters() { return nullptr; }
+
+ protected:
+  // Declares all pins once, from the constructor of the concrete class: ids are taken from
+  // `nextId` in order (inputs first), then every pin gets its node and kind.
+  void declarePins(int& nextId, std::initializer_list<PinDeclaration> inputDeclarations,
+                   std::initializer_list<PinDeclaration> outputDeclarations);
+  // Drops every published output (what evaluate does when a required input is missing).
+  void clearOutputs();
+};
