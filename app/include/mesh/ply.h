@@ -1,0 +1,61 @@
+// PLY mesh files: loadPly and savePly with their status codes, plus in-memory parsePly and formatPly
+// that the file functions wrap (tests and the fuzz target use those directly).
+//
+// Read layout: element "vertex" with x, y, z (required), nx, ny, nz and s, t (each group optional: a
+// missing group comes out as an empty array), element "face" with the list "vertex_indices" of exactly
+// three indices per face. Any encoding (ascii, binary_little_endian, binary_big_endian) and any scalar
+// type; other elements and properties are skipped. Written layout: vertex x y z nx ny nz [red green blue]
+// [s t] as float, face list uchar uint vertex_indices.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "mesh/elements/half_edge_mesh.h"
+#include "mesh/mesh_data.h"
+
+// Status codes; plyStatusMessage gives their texts.
+enum PlyStatus : int {
+  kPlyOk = 0,
+  kPlyInvalidFile = 1,    // e.g. no "ply" magic, a face index beyond the vertices
+  kPlyInvalidFormat = 2,  // no format line
+  kPlyCouldNotOpen = 3,
+  kPlyFileNotOpen = 4,       // file missing, unreadable or not writable
+  kPlyHeaderLine = 5,        // header without end_header
+  kPlyFormatCommand = 6,     // unknown encoding or version
+  kPlyElementCommand = 7,    // malformed element line or count
+  kPlyPropertyCommand = 8,   // malformed property line or unknown type
+  kPlyMissingElement = 9,    // no "vertex" or no "face" element
+  kPlyMissingProperty = 10,  // no x, y, z or no vertex_indices list
+  kPlyBinaryRead = 11,       // binary data shorter than the header promises
+  kPlyCountMismatch = 12,    // a face that is not a triangle; arrays of different lengths on save
+  kPlyUnknownCommand = 13,   // unknown header keyword
+  kPlyAsciiRead = 24,        // an ASCII token that is not a number of its type
+  kPlyAsciiEndOfFile = 25,   // ASCII data shorter than the header promises
+};
+
+enum class PlyEncoding { Ascii, BinaryLittleEndian, BinaryBigEndian };
+
+// Text of a status code; codes outside the table give "MSH_PLY: Unknown error.".
+const char* plyStatusMessage(int code);
+
+// Parses a whole PLY file held in memory. On success fills data (uvs, normals empty when the file has
+// none) and returns kPlyOk; on failure returns the code and leaves data empty. Never allocates more than
+// a small multiple of bytes.size().
+int parsePly(std::string_view bytes, MeshData& data);
+
+// Reads the file and parses it; a file that cannot be read gives kPlyFileNotOpen. Prints the status text
+// on its own line to standard output.
+int loadPly(const std::string& path, MeshData& data);
+
+// Prints the arrays as a PLY file into out. colors is empty or holds one colour (0..1 floats) per
+// attribute index. Returns kPlyCountMismatch, leaving out empty, when the array lengths disagree.
+int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyEncoding encoding, std::string& out);
+
+// Writes ASCII, or binary little endian when binary is set. The file is written beside the target under
+// a temporary name and renamed over it only once complete, so a failure leaves any previous file intact;
+// I/O failures give kPlyFileNotOpen. Prints the status text on its own line to standard output.
+int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary);

@@ -1,0 +1,244 @@
+#include "mesh/elements/half_edge_mesh.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+
+namespace {
+
+std::vector<std::uint32_t> makeLineIndices(const std::vector<std::uint32_t>& triangleIndices) {
+  std::vector<std::uint32_t> lines;
+  const std::size_t fullTriangles = triangleIndices.size() / 3;
+  lines.reserve(6 * fullTriangles);
+  for (std::size_t o = 0; o < 3 * fullTriangles; o += 3) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      lines.push_back(triangleIndices[o + i]);
+      lines.push_back(triangleIndices[o + (i + 1) % 3]);
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::size_t HalfEdgeMesh::PositionKeyHash::operator()(const PositionKey& key) const {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (std::uint32_t b : key.bits) {
+    h ^= b;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  return static_cast<std::size_t>(h);
+}
+
+HalfEdgeMesh::HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
+                           std::vector<std::uint32_t> triangleIndices)
+    : _positions(std::move(positions)),
+      _normals(std::move(normals)),
+      _uvs(std::move(uvs)),
+      _triangleIndices(std::move(triangleIndices)),
+      _lineIndices(makeLineIndices(_triangleIndices)) {
+  validate();
+  mergeVertices();
+  buildTriangles();
+  linkOpposites();
+  collectVertexTriangles();
+  computeStatistics();
+}
+
+void HalfEdgeMesh::validate() const {
+  if (_positions.empty()) {
+    throw std::invalid_argument("Mesh has no vertices.");
+  }
+  if (_normals.empty()) {
+    throw std::invalid_argument("Mesh has no normals.");
+  }
+  if (_triangleIndices.empty()) {
+    throw std::invalid_argument("Mesh has no indices.");
+  }
+  // The checks below guard against arrays no loader of ours produces; without them a caller's slip
+  // would become out-of-bounds reads here and in every GPU upload.
+  if (_normals.size() != _positions.size() || (!_uvs.empty() && _uvs.size() != _positions.size())) {
+    throw std::invalid_argument("Mesh attribute arrays differ in length.");
+  }
+  if (_triangleIndices.size() % 3 != 0) {
+    throw std::invalid_argument("Mesh index count is not a multiple of 3.");
+  }
+  const std::uint32_t largest = *std::max_element(_triangleIndices.begin(), _triangleIndices.end());
+  if (largest >= _positions.size()) {
+    throw std::invalid_argument("Mesh has a triangle index beyond its vertices.");
+  }
+}
+
+void HalfEdgeMesh::mergeVertices() {
+  _positionToVertex.reserve(_positions.size());
+  _indexToVertex.resize(_positions.size());
+  for (std::uint32_t i = 0; i < _positions.size(); ++i) {
+    const glm::vec3& p = _positions[i];
+    const PositionKey key{
+        {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)}};
+    const auto [it, inserted] = _positionToVertex.try_emplace(key, _vertices.size());
+    if (inserted) {
+      _vertices.emplace_back();
+    }
+    _indexToVertex[i] = it->second;
+    _vertices[it->second].indices.push_back(i);
+  }
+}
+
+void HalfEdgeMesh::buildTriangles() {
+  assert(_triangleIndices.size() % 3 == 0 && "_triangleIndices.size() % 3 == 0");
+  _triangles.resize(_triangleIndices.size() / 3);
+  _halfEdges.resize(_triangleIndices.size());
+  for (std::size_t t = 0; t < _triangles.size(); ++t) {
+    Triangle& triangle = _triangles[t];
+    HalfEdge* corners = &_halfEdges[3 * t];
+    for (std::size_t i = 0; i < 3; ++i) {
+      HalfEdge& he = corners[i];
+      Vertex& vertex = _vertices[_indexToVertex[_triangleIndices[3 * t + i]]];
+      he.vertex = &vertex;
+      he.triangle = &triangle;
+      if (vertex.halfEdge == nullptr) {
+        vertex.halfEdge = &he;
+      }
+    }
+    triangle.halfEdge = &corners[0];
+    corners[0].next = &corners[1];
+    corners[1].next = &corners[2];
+    corners[2].next = &corners[0];
+    assert(triangle.complete() && "triangle.complete()");
+  }
+}
+
+void HalfEdgeMesh::linkOpposites() {
+  // Keyed by the ordered pair of merged vertices, so seam copies link across the seam. A later
+  // half-edge with the same ordered pair (non-manifold or inconsistently oriented input) replaces an
+  // earlier one.
+  std::unordered_map<std::uint64_t, HalfEdge*> verticesToEdge;
+  verticesToEdge.reserve(_halfEdges.size());
+  for (HalfEdge& he : _halfEdges) {
+    const std::uint64_t a = vertexIndex(*he.vertex);
+    const std::uint64_t b = vertexIndex(*he.next->vertex);
+    verticesToEdge[(a << 32) | b] = &he;
+    const auto reversed = verticesToEdge.find((b << 32) | a);
+    if (reversed != verticesToEdge.end() && reversed->second != &he) {
+      he.opposite = reversed->second;
+      reversed->second->opposite = &he;
+    }
+  }
+}
+
+void HalfEdgeMesh::collectVertexTriangles() {
+  _vertexTriangleOffsets.assign(_vertices.size() + 1, 0);
+  for (const HalfEdge& he : _halfEdges) {
+    ++_vertexTriangleOffsets[vertexIndex(*he.vertex) + 1];
+  }
+  for (std::size_t v = 0; v < _vertices.size(); ++v) {
+    _vertexTriangleOffsets[v + 1] += _vertexTriangleOffsets[v];
+  }
+  std::vector<std::size_t> fill(_vertexTriangleOffsets.begin(), _vertexTriangleOffsets.end() - 1);
+  _vertexTriangles.resize(_halfEdges.size());
+  std::size_t used = 0;
+  for (Triangle& triangle : _triangles) {
+    for (int i = 0; i < 3; ++i) {
+      const std::size_t v = vertexIndex(*triangle.vertex(i));
+      // A triangle with a repeated vertex is listed once for it.
+      const std::size_t begin = _vertexTriangleOffsets[v];
+      if (fill[v] > begin && _vertexTriangles[fill[v] - 1] == &triangle) {
+        continue;
+      }
+      _vertexTriangles[fill[v]++] = &triangle;
+      ++used;
+    }
+  }
+  if (used != _vertexTriangles.size()) {
+    // Compact away the slots left by repeated vertices.
+    std::size_t write = 0;
+    for (std::size_t v = 0; v < _vertices.size(); ++v) {
+      const std::size_t begin = _vertexTriangleOffsets[v];
+      _vertexTriangleOffsets[v] = write;
+      for (std::size_t k = begin; k < fill[v]; ++k) {
+        _vertexTriangles[write++] = _vertexTriangles[k];
+      }
+    }
+    _vertexTriangleOffsets[_vertices.size()] = write;
+    _vertexTriangles.resize(write);
+  }
+}
+
+void HalfEdgeMesh::computeStatistics() {
+  double sum = 0.0;
+  for (const Triangle& triangle : _triangles) {
+    if (!triangle.complete()) {
+      throw std::invalid_argument("Mesh has incomplete triangles.");
+    }
+    const auto [p0, p1, p2] = trianglePositions(triangle);
+    sum += glm::length(p1 - p0) + glm::length(p2 - p0) + glm::length(p1 - p2);
+  }
+  _averageEdgeLength = static_cast<float>(sum / (3.0 * static_cast<double>(_triangles.size())));
+}
+
+std::size_t HalfEdgeMesh::attributeCount() const {
+  assert(_positions.size() == _normals.size() && (_uvs.empty() || _uvs.size() == _positions.size()) &&
+         "_positions.size() == _normals.size() && (_uvs.empty() || _uvs.size() == _positions.size())");
+  return _positions.size();
+}
+
+std::size_t HalfEdgeMesh::vertexIndex(const Vertex& vertex) const {
+  if (vertex.indices.empty()) {
+    throw std::out_of_range("Vertex has no attribute index.");
+  }
+  return _indexToVertex.at(vertex.indices.front());
+}
+
+std::size_t HalfEdgeMesh::triangleIndex(const Triangle& triangle) const {
+  assert(&triangle >= _triangles.data() && &triangle < _triangles.data() + _triangles.size() &&
+         "triangle belongs to this mesh");
+  return static_cast<std::size_t>(&triangle - _triangles.data());
+}
+
+std::array<glm::vec3, 3> HalfEdgeMesh::trianglePositions(const Triangle& triangle) const {
+  assert(triangle.complete() && "triangle.complete()");
+  return {position(*triangle.vertex(0)), position(*triangle.vertex(1)), position(*triangle.vertex(2))};
+}
+
+glm::vec3 HalfEdgeMesh::triangleNormal(const Triangle& triangle, bool normalize) const {
+  const auto [p0, p1, p2] = trianglePositions(triangle);
+  const glm::vec3 n = glm::cross(p1 - p0, p2 - p0);
+  return normalize ? glm::normalize(n) : n;
+}
+
+float HalfEdgeMesh::triangleArea(const Triangle& triangle) const {
+  return 0.5f * glm::length(triangleNormal(triangle, false));
+}
+
+std::span<Triangle* const> HalfEdgeMesh::vertexTriangles(std::size_t vertexIndex) const {
+  const std::size_t begin = _vertexTriangleOffsets[vertexIndex];
+  const std::size_t end = _vertexTriangleOffsets[vertexIndex + 1];
+  return {_vertexTriangles.data() + begin, end - begin};
+}
+
+std::set<const Triangle*> HalfEdgeMesh::adjacentTriangles(const Triangle& triangle) const {
+  assert(triangle.complete() && "triangle.complete()");
+  std::set<const Triangle*> result;
+  for (int i = 0; i < 3; ++i) {
+    for (const Triangle* t : vertexTriangles(vertexIndex(*triangle.vertex(i)))) {
+      result.insert(t);
+    }
+  }
+  return result;
+}
+
+void HalfEdgeMesh::adjacentTriangles(const Triangle& triangle, std::vector<const Triangle*>& out) const {
+  assert(triangle.complete() && "triangle.complete()");
+  out.clear();
+  for (int i = 0; i < 3; ++i) {
+    for (const Triangle* t : vertexTriangles(vertexIndex(*triangle.vertex(i)))) {
+      out.push_back(t);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}

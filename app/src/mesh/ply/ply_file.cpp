@@ -1,0 +1,70 @@
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+#include "mesh/ply.h"
+
+namespace {
+
+int report(int status) {
+  std::cout << plyStatusMessage(status) << '\n';
+  return status;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return !file.bad();
+}
+
+// Writes next to the target and renames over it, so an interrupted or failed write never leaves a
+// truncated file where the user's previous one was. Costs one extra rename per save.
+bool replaceFile(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".orvessa-saving";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      return false;
+    }
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      return false;
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int loadPly(const std::string& path, MeshData& data) {
+  data = MeshData{};
+  std::string bytes;
+  if (!readWholeFile(path, bytes)) {
+    return report(kPlyFileNotOpen);
+  }
+  return report(parsePly(bytes, data));
+}
+
+int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary) {
+  std::string bytes;
+  const int status = formatPly(arrays, colors, binary ? PlyEncoding::BinaryLittleEndian : PlyEncoding::Ascii, bytes);
+  if (status != kPlyOk) {
+    return report(status);
+  }
+  return report(replaceFile(path, bytes) ? kPlyOk : kPlyFileNotOpen);
+}

@@ -1,0 +1,217 @@
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "mesh/ply.h"
+#include "ply_header.h"
+#include "ply_sources.h"
+
+namespace {
+
+// What a property of the file is read into.
+enum class Role { Skip, X, Y, Z, NX, NY, NZ, S, T, Indices };
+
+struct Layout {
+  const PlyElement* vertex = nullptr;
+  const PlyElement* face = nullptr;
+  std::vector<Role> vertexRoles;
+  std::vector<Role> faceRoles;
+  bool hasNormals = false;
+  bool hasUvs = false;
+};
+
+// Finds the requested properties; a group of properties is used only when all of it is there.
+int planLayout(const PlyHeader& header, Layout& layout) {
+  layout.vertex = header.find("vertex");
+  layout.face = header.find("face");
+  if (layout.vertex == nullptr || layout.face == nullptr) {
+    return kPlyMissingElement;
+  }
+  auto scalar = [](const PlyElement& element, std::string_view name) {
+    const int i = element.find(name);
+    return i >= 0 && !element.properties[static_cast<std::size_t>(i)].isList ? i : -1;
+  };
+  const PlyElement& vertex = *layout.vertex;
+  layout.vertexRoles.assign(vertex.properties.size(), Role::Skip);
+  auto assign = [&](std::initializer_list<std::pair<std::string_view, Role>> group) {
+    for (const auto& [name, role] : group) {
+      if (scalar(vertex, name) < 0) {
+        return false;
+      }
+    }
+    for (const auto& [name, role] : group) {
+      layout.vertexRoles[static_cast<std::size_t>(scalar(vertex, name))] = role;
+    }
+    return true;
+  };
+  if (!assign({{"x", Role::X}, {"y", Role::Y}, {"z", Role::Z}})) {
+    return kPlyMissingProperty;
+  }
+  layout.hasNormals = assign({{"nx", Role::NX}, {"ny", Role::NY}, {"nz", Role::NZ}});
+  layout.hasUvs = assign({{"s", Role::S}, {"t", Role::T}});
+
+  const PlyElement& face = *layout.face;
+  const int indices = face.find("vertex_indices");
+  if (indices < 0 || !face.properties[static_cast<std::size_t>(indices)].isList) {
+    return kPlyMissingProperty;
+  }
+  layout.faceRoles.assign(face.properties.size(), Role::Skip);
+  layout.faceRoles[static_cast<std::size_t>(indices)] = Role::Indices;
+  if (vertex.count > std::numeric_limits<std::uint32_t>::max()) {
+    return kPlyInvalidFile;
+  }
+  return kPlyOk;
+}
+
+float toFloat(double value) {
+  // Out-of-range conversions are undefined; a file may hold doubles beyond float's range.
+  if (value > std::numeric_limits<float>::max()) {
+    return std::numeric_limits<float>::infinity();
+  }
+  if (value < -std::numeric_limits<float>::max()) {
+    return -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(value);
+}
+
+void store(Role role, double value, std::size_t record, MeshData& data) {
+  switch (role) {
+    case Role::X:
+      data.positions[record].x = toFloat(value);
+      break;
+    case Role::Y:
+      data.positions[record].y = toFloat(value);
+      break;
+    case Role::Z:
+      data.positions[record].z = toFloat(value);
+      break;
+    case Role::NX:
+      data.normals[record].x = toFloat(value);
+      break;
+    case Role::NY:
+      data.normals[record].y = toFloat(value);
+      break;
+    case Role::NZ:
+      data.normals[record].z = toFloat(value);
+      break;
+    case Role::S:
+      data.uvs[record].x = toFloat(value);
+      break;
+    case Role::T:
+      data.uvs[record].y = toFloat(value);
+      break;
+    case Role::Skip:
+    case Role::Indices:
+      break;
+  }
+}
+
+template <class Source>
+int readList(Source& source, const PlyProperty& property, Role role, std::vector<std::uint32_t>& indices) {
+  double countValue = 0.0;
+  if (const int status = source.read(property.countType, countValue); status != kPlyOk) {
+    return status;
+  }
+  if (countValue < 0.0) {
+    return Source::kBadValue;
+  }
+  const auto count = static_cast<std::uint64_t>(countValue);
+  if (!source.holds(count, property.type)) {
+    return Source::kShortData;
+  }
+  if (role != Role::Indices) {
+    return source.skip(count, property.type);
+  }
+  if (count != 3) {
+    return kPlyCountMismatch;
+  }
+  for (int corner = 0; corner < 3; ++corner) {
+    double index = 0.0;
+    if (const int status = source.read(property.type, index); status != kPlyOk) {
+      return status;
+    }
+    if (!(index >= 0.0 && index <= std::numeric_limits<std::uint32_t>::max() && index == std::floor(index))) {
+      return kPlyInvalidFile;
+    }
+    indices.push_back(static_cast<std::uint32_t>(index));
+  }
+  return kPlyOk;
+}
+
+template <class Source>
+int readElements(const PlyHeader& header, const Layout& layout, Source& source, MeshData& data) {
+  for (const PlyElement& element : header.elements) {
+    if (element.properties.empty()) {
+      continue;
+    }
+    if (!source.holds(element.count, element)) {
+      return Source::kShortData;
+    }
+    const std::vector<Role>* roles = nullptr;
+    if (&element == layout.vertex) {
+      roles = &layout.vertexRoles;
+      data.positions.resize(element.count);
+      data.normals.resize(layout.hasNormals ? element.count : 0);
+      data.uvs.resize(layout.hasUvs ? element.count : 0);
+    } else if (&element == layout.face) {
+      roles = &layout.faceRoles;
+      data.triangleIndices.reserve(3 * element.count);
+    }
+    for (std::uint64_t record = 0; record < element.count; ++record) {
+      for (std::size_t p = 0; p < element.properties.size(); ++p) {
+        const PlyProperty& property = element.properties[p];
+        const Role role = roles != nullptr ? (*roles)[p] : Role::Skip;
+        int status = kPlyOk;
+        if (property.isList) {
+          status = readList(source, property, role, data.triangleIndices);
+        } else {
+          double value = 0.0;
+          status = source.read(property.type, value);
+          store(role, value, record, data);
+        }
+        if (status != kPlyOk) {
+          return status;
+        }
+      }
+    }
+  }
+  return kPlyOk;
+}
+
+int parseInto(std::string_view bytes, MeshData& data) {
+  PlyHeader header;
+  if (const int status = parsePlyHeader(bytes, header); status != kPlyOk) {
+    return status;
+  }
+  Layout layout;
+  if (const int status = planLayout(header, layout); status != kPlyOk) {
+    return status;
+  }
+  const std::string_view body = bytes.substr(header.dataOffset);
+  int status = kPlyOk;
+  if (header.encoding == PlyEncoding::Ascii) {
+    AsciiSource source(body);
+    status = readElements(header, layout, source, data);
+  } else {
+    BinarySource source(body, header.encoding == PlyEncoding::BinaryBigEndian);
+    status = readElements(header, layout, source, data);
+  }
+  if (status != kPlyOk) {
+    return status;
+  }
+  for (std::uint32_t index : data.triangleIndices) {
+    if (index >= data.positions.size()) {
+      return kPlyInvalidFile;
+    }
+  }
+  return kPlyOk;
+}
+
+}  // namespace
+
+int parsePly(std::string_view bytes, MeshData& data) {
+  MeshData parsed;
+  const int status = parseInto(bytes, parsed);
+  data = status == kPlyOk ? std::move(parsed) : MeshData{};
+  return status;
+}
