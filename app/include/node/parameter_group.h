@@ -1,0 +1,64 @@
+// ParameterGroup: a titled list of named parameters, drawn as widgets in the "Params" window and
+// read by name from node code (also from simulation worker threads).
+//
+// A parameter set declares its groups in its constructor and reads values through accessors:
+//
+//   struct DiffusionParams : IParameters {
+//     ParameterGroup group{"Diffusion"};
+//     explicit DiffusionParams(float defaultD) { group.add("scalarD", FloatParameter(defaultD, 0.0f, 1.0f, "%.4f")); }
+//     float scalarD() const { return group.getFloat("scalarD"); }
+//     bool draw() override { return group.draw(); }
+//   };
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "node/parameter.h"
+
+struct ParameterEntry {
+  std::string name;     // widget label and lookup key
+  Parameter parameter;  // value and limits
+  bool silent = false;  // edits are stored but never reported as changes
+
+  // Stores an edited value as the widget does (bounded, see boundedEdit) and returns whether
+  // the edit is reported as a change. The kind must match (std::bad_variant_access otherwise).
+  bool commit(float edited);
+  bool commit(int edited);
+  bool commit(bool edited);
+  bool commit(const glm::vec3& edited);
+};
+
+class ParameterGroup {
+ public:
+  explicit ParameterGroup(std::string name);
+  virtual ~ParameterGroup() = default;
+
+  // Appends an entry; only from a parameter set's constructor, since worker threads scan the
+  // entries without a lock.
+  void add(std::string entryName, Parameter parameter, bool silent = false);
+
+  // A separator, the title, every entry's widget, then 8 pixels of space. True when a
+  // non-silent entry was edited. ImGui (parameter_group_draw.cpp).
+  bool draw();
+
+  // The value of the first entry with that name, read atomically. An unknown name throws
+  // std::runtime_error "Parameter <name> not found."; another kind throws
+  // std::bad_variant_access. Linear scans with string compares: per step, never per vertex.
+  bool getBool(const std::string& entryName) const;
+  float getFloat(const std::string& entryName) const;
+  int getInt(const std::string& entryName) const;
+  glm::vec3 getColor3(const std::string& entryName) const;
+
+  // The entry with that name (same error as the lookups), for edits made outside the widgets.
+  ParameterEntry& entry(const std::string& entryName);
+  const ParameterEntry& entry(const std::string& entryName) const;
+  const std::vector<ParameterEntry>& entries() const { return entryList; }
+
+  std::string name;
+
+ private:
+  std::vector<ParameterEntry> entryList;
+};
