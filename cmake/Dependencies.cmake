@@ -25,7 +25,7 @@ find_library(IMGUI_LIBRARY imgui REQUIRED)
 add_library(imgui_lib STATIC IMPORTED GLOBAL)
 set_target_properties(imgui_lib PROPERTIES IMPORTED_LOCATION "${IMGUI_LIBRARY}")
 target_include_directories(imgui_lib SYSTEM INTERFACE /usr/include/imgui)
-target_link_libraries(imgui_lib INTERFACE PkgConfig::GLFW3)
+target_link_libraries(imgui_lib INTERFACE PkgConfig::GLFW3 stb)
 
 # LodePNG: Debian's shared library.
 find_library(LODEPNG_LIBRARY lodepng REQUIRED)
