@@ -1,0 +1,101 @@
+#include "window/window_input.h"
+
+#include <stdexcept>
+
+#include <GLFW/glfw3.h>
+
+namespace {
+
+std::unique_ptr<WindowInput> instance;
+
+}  // namespace
+
+WindowInput& WindowInput::create(GLFWwindow* window) {
+  // Destroy the old one first: its callbacks are replaced below anyway.
+  instance.reset();
+  instance.reset(new WindowInput(window));
+  return *instance;
+}
+
+WindowInput& WindowInput::get() {
+  if (!instance) {
+    throw std::runtime_error("Input has not been itialized.");
+  }
+  return *instance;
+}
+
+void WindowInput::destroy() {
+  instance.reset();
+}
+
+WindowInput::WindowInput(GLFWwindow* window) : window_(window) {
+  double x = 0.0;
+  double y = 0.0;
+  glfwGetCursorPos(window_, &x, &y);
+  cursorPosition_ = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+  previousCursorPosition_ = cursorPosition_;
+  glfwSetFramebufferSizeCallback(window_, &WindowInput::onFramebufferSize);
+  glfwSetWindowSizeCallback(window_, &WindowInput::onWindowSize);
+  glfwSetCursorPosCallback(window_, &WindowInput::onCursorPosition);
+  glfwSetScrollCallback(window_, &WindowInput::onScroll);
+}
+
+// The callbacks stay installed: the window may already be gone, and instanceFor makes them
+// harmless once the singleton has ended.
+WindowInput::~WindowInput() = default;
+
+int WindowInput::getMouseButton(int button) const {
+  return glfwGetMouseButton(window_, button) == GLFW_PRESS ? kButtonPressed : kButtonReleased;
+}
+
+glm::vec2 WindowInput::getContentScale() const {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  if (monitor == nullptr) {
+    return glm::vec2(1.0f);
+  }
+  glm::vec2 scale(1.0f);
+  glfwGetMonitorContentScale(monitor, &scale.x, &scale.y);
+  return scale;
+}
+
+void WindowInput::publishCurrentSize() {
+  int width = 0;
+  int height = 0;
+  glfwGetWindowSize(window_, &width, &height);
+  windowResize_.notify(WindowResizeEvent{width, height});
+  glfwGetFramebufferSize(window_, &width, &height);
+  framebufferResize_.notify(FramebufferResizeEvent{width, height});
+}
+
+WindowInput* WindowInput::instanceFor(GLFWwindow* window) {
+  return instance && instance->window_ == window ? instance.get() : nullptr;
+}
+
+void WindowInput::onWindowSize(GLFWwindow* window, int width, int height) {
+  if (WindowInput* input = instanceFor(window)) {
+    input->windowResize_.notify(WindowResizeEvent{width, height});
+  }
+}
+
+void WindowInput::onFramebufferSize(GLFWwindow* window, int width, int height) {
+  if (WindowInput* input = instanceFor(window)) {
+    input->framebufferResize_.notify(FramebufferResizeEvent{width, height});
+  }
+}
+
+void WindowInput::onCursorPosition(GLFWwindow* window, double x, double y) {
+  WindowInput* input = instanceFor(window);
+  if (input == nullptr) {
+    return;
+  }
+  input->cursorPosition_ = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+  input->cursorDelta_ = input->cursorPosition_ - input->previousCursorPosition_;
+  input->previousCursorPosition_ = input->cursorPosition_;
+  input->cursorMove_.notify(CursorMoveEvent{input->cursorPosition_});
+}
+
+void WindowInput::onScroll(GLFWwindow* window, double xOffset, double yOffset) {
+  if (WindowInput* input = instanceFor(window)) {
+    input->scroll_.notify(ScrollEvent{static_cast<float>(xOffset), static_cast<float>(yOffset)});
+  }
+}

@@ -1,0 +1,89 @@
+// GLFWFactory on the X server: refused sizes leave no window, a created window is the X
+// window the native handle names, and the loop ends on the close flag.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include "glfw/glfw_factory.h"
+#include "window/x_session.h"
+
+namespace {
+
+using norvale::glfw::GLFWFactory;
+
+struct SizeCase {
+  const char* name;
+  int width;
+  int height;
+};
+
+TEST(GLFWFactory, NonPositiveSizesCreateNoWindow) {
+  const SizeCase cases[] = {{"zero width", 0, 600}, {"zero height", 800, 0}, {"negative", -800, 600}};
+  GLFWFactory factory;
+  for (const SizeCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_FALSE(factory.createWindow(row.width, row.height, "Orvessa"));
+    EXPECT_EQ(factory.getWindow(), nullptr);
+    EXPECT_EQ(factory.getWidth(), 0);
+    EXPECT_EQ(factory.getNativeHandle().display, nullptr);
+  }
+  // A refused request leaves the factory usable.
+  EXPECT_TRUE(factory.createWindow(320, 200, "Orvessa"));
+}
+
+TEST(GLFWFactory, NativeHandleNamesTheXWindowWithTheTitleAndSize) {
+  GLFWFactory factory;
+  ASSERT_TRUE(factory.createWindow(320, 200, "Orvessa handle check"));
+  const norvale::core::NativeWindowHandle handle = factory.getNativeHandle();
+  ASSERT_NE(handle.display, nullptr);
+  ASSERT_NE(handle.window, 0u);
+  const std::string id = std::to_string(handle.window);
+  EXPECT_EQ(x_session::run("xdotool getwindowname " + id), "Orvessa handle check\n");
+  EXPECT_NE(x_session::run("xdotool getwindowgeometry --shell " + id).find("WIDTH=320\nHEIGHT=200\n"),
+            std::string::npos);
+  EXPECT_EQ(factory.getWidth(), 320);
+  EXPECT_EQ(factory.getHeight(), 200);
+
+  // Creating again replaces the window rather than leaking the first.
+  ASSERT_TRUE(factory.createWindow(330, 210, "Orvessa second"));
+  EXPECT_EQ(x_session::run("xdotool search --name '^Orvessa handle check$'"), "");
+}
+
+TEST(GLFWFactory, IconIsTheGivenImage) {
+  GLFWFactory factory;
+  ASSERT_TRUE(factory.createWindow(320, 200, "Orvessa"));
+  // 2 by 1 pixels: opaque red, then half-transparent blue.
+  const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
+  ASSERT_TRUE(factory.setIcon(2, 1, pixels));
+  EXPECT_FALSE(factory.setIcon(0, 1, pixels));
+  glfwPollEvents();
+  // X stores icons as width, height, then one ARGB word per pixel.
+  const std::string icon = x_session::run("xprop -id " + std::to_string(factory.getNativeHandle().window) +
+                                          " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
+  EXPECT_NE(icon.find("= 2, 1, 4294901760, 2147483903"), std::string::npos) << icon;
+}
+
+TEST(GLFWFactory, RunCallsTheFrameAfterEachPollUntilTheCloseFlag) {
+  GLFWFactory factory;
+  ASSERT_TRUE(factory.createWindow(320, 200, "Orvessa"));
+  int frames = 0;
+  factory.run([&] {
+    if (++frames == 3) {
+      glfwSetWindowShouldClose(factory.getWindow(), GLFW_TRUE);
+    }
+    return true;
+  });
+  EXPECT_EQ(frames, 3);
+  // Without a frame callback the loop still ends on the flag already set.
+  factory.run(nullptr);
+
+  factory.destroyWindow();
+  EXPECT_EQ(factory.getWindow(), nullptr);
+  EXPECT_EQ(factory.getHeight(), 0);
+}
+
+}  // namespace
