@@ -10,23 +10,17 @@ class WGPUContext;
 class Buffer;
 }  // namespace norvale::webgpu
 
+// Declared opaquely, with the underlying type the WebGPU layer's declarations give it, so the
+// node core compiles without any WebGPU header.
+enum WGPUPrimitiveTopology : std::uint32_t;
+
 class IDrawable {
  public:
   using Buffer = norvale::webgpu::Buffer;
 
-  // Primitive topology of the index buffer. The values are those of WGPUPrimitiveTopology in the
-  // webgpu.h of our WebGPU binary, so the GPU side converts with a static_cast; the node core
-  // stays free of WebGPU headers.
-  enum class Topology : std::uint32_t {
-    PointList = 1,
-    LineList = 2,
-    LineStrip = 3,
-    TriangleList = 4,
-    TriangleStrip = 5
-  };
-
   virtual std::uint32_t getIndexCount() const = 0;
-  virtual Topology getTopology() const { return Topology::TriangleList; }
+  // Topology of the index buffer; triangle list (WGPUPrimitiveTopology_TriangleList) by default.
+  virtual WGPUPrimitiveTopology getTopology() const { return static_cast<WGPUPrimitiveTopology>(4); }
   // All vertex buffers of one drawable have the same element count, so one index buffer
   // addresses them all. The buffers stay valid while the drawable lives.
   virtual Buffer getPositionBuffer() const = 0;         // 3 floats per element
