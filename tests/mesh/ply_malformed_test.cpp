@@ -1,0 +1,130 @@
+// Malformed PLY files, each made by one mutation of a valid file, must fail with their code and
+// leave no mesh behind.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "mesh/mesh_fixtures.h"
+#include "mesh/ply.h"
+
+namespace {
+
+std::string valid(PlyEncoding encoding) {
+  const auto mesh = fixtures::seamQuad();
+  std::string bytes;
+  formatPly(mesh->arrays(), {}, encoding, bytes);
+  return bytes;
+}
+
+std::string replaced(std::string bytes, const std::string& from, const std::string& to) {
+  const std::size_t at = bytes.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+}
+
+std::string cutAt(const std::string& bytes, const std::string& marker) {
+  return bytes.substr(0, bytes.find(marker));
+}
+
+std::string withoutTail(const std::string& bytes, std::size_t count) {
+  return bytes.substr(0, bytes.size() - count);
+}
+
+// Offset of the first face record of a binary file: right after its header.
+std::size_t bodyStart(const std::string& bytes) {
+  return bytes.find("end_header\n") + 11;
+}
+
+struct Malformed {
+  const char* name;
+  std::function<std::string()> make;
+  int code;
+};
+
+TEST(PlyMalformed, EachMutationFailsWithItsCodeAndNoMesh) {
+  const std::string ascii = valid(PlyEncoding::Ascii);
+  const std::string binary = valid(PlyEncoding::BinaryLittleEndian);
+  const std::string bigEndian = valid(PlyEncoding::BinaryBigEndian);
+  const std::size_t firstFace = bodyStart(binary) + 6 * 8 * 4;  // six vertices of eight floats
+  const Malformed rows[] = {
+      {"truncated binary", [&] { return withoutTail(binary, 5); }, kPlyBinaryRead},
+      {"truncated big-endian vertices", [&] { return withoutTail(bigEndian, 40); }, kPlyBinaryRead},
+      {"truncated ascii", [&] { return withoutTail(ascii, 4); }, kPlyAsciiEndOfFile},
+      {"vertex count beyond the binary file",
+       [&] { return replaced(binary, "element vertex 6", "element vertex 4000000000"); }, kPlyBinaryRead},
+      {"face count beyond the binary file",
+       [&] { return replaced(binary, "element face 2", "element face 18446744073709551615"); }, kPlyBinaryRead},
+      {"vertex count beyond the ascii file",
+       [&] { return replaced(ascii, "element vertex 6", "element vertex 4000000000"); }, kPlyAsciiEndOfFile},
+      {"count beyond 64 bits",
+       [&] { return replaced(ascii, "element vertex 6", "element vertex 99999999999999999999"); }, kPlyElementCommand},
+      {"binary list count running past the end",
+       [&] {
+         std::string bytes = binary;
+         bytes[firstFace] = static_cast<char>(255);
+         return bytes;
+       },
+       kPlyBinaryRead},
+      {"ascii list count overflowing its uchar", [&] { return replaced(ascii, "\n3 0 1 2 \n", "\n256 0 1 2 \n"); },
+       kPlyAsciiRead},
+      {"negative list count",
+       [&] { return replaced(replaced(ascii, "list uchar", "list char"), "\n3 0 1 2", "\n-3 0 1 2"); }, kPlyAsciiRead},
+      {"quad face", [&] { return replaced(ascii, "\n3 0 1 2 \n", "\n4 0 1 2 3 \n"); }, kPlyCountMismatch},
+      {"index out of range", [&] { return replaced(ascii, "\n3 5 4 3 \n", "\n3 5 4 6 \n"); }, kPlyInvalidFile},
+      {"negative index",
+       [&] { return replaced(replaced(ascii, "uchar uint", "uchar int"), "\n3 5 4 3", "\n3 5 -4 3"); },
+       kPlyInvalidFile},
+      {"index out of range in binary",
+       [&] {
+         std::string bytes = binary;
+         bytes[firstFace + 1] = 6;
+         return bytes;
+       },
+       kPlyInvalidFile},
+      {"missing x", [&] { return replaced(ascii, "property float x\n", "property float q\n"); }, kPlyMissingProperty},
+      {"x given as a list", [&] { return replaced(ascii, "property float x\n", "property list uchar float x\n"); },
+       kPlyMissingProperty},
+      {"missing vertex_indices", [&] { return replaced(ascii, "vertex_indices", "vertex_index"); },
+       kPlyMissingProperty},
+      {"missing face element", [&] { return replaced(ascii, "element face", "element facet"); }, kPlyMissingElement},
+      {"missing vertex element", [&] { return replaced(ascii, "element vertex", "element point"); },
+       kPlyMissingElement},
+      {"unknown type", [&] { return replaced(ascii, "property float nx", "property real nx"); }, kPlyPropertyCommand},
+      {"float list count", [&] { return replaced(ascii, "list uchar uint", "list float uint"); }, kPlyPropertyCommand},
+      {"property before any element",
+       [&] { return replaced(ascii, "element vertex 6\n", "property float w\nelement vertex 6\n"); },
+       kPlyPropertyCommand},
+      {"header without end_header", [&] { return cutAt(ascii, "end_header"); }, kPlyHeaderLine},
+      {"not a ply file", [&] { return replaced(ascii, "ply\n", "plx\n"); }, kPlyInvalidFile},
+      {"empty file", [] { return std::string(); }, kPlyInvalidFile},
+      {"no format line", [&] { return replaced(ascii, "format ascii 1.0\n", ""); }, kPlyInvalidFormat},
+      {"unknown encoding", [&] { return replaced(ascii, "format ascii", "format text"); }, kPlyFormatCommand},
+      {"unknown version", [&] { return replaced(ascii, "ascii 1.0", "ascii 2.0"); }, kPlyFormatCommand},
+      {"element count not a number", [&] { return replaced(ascii, "element vertex 6", "element vertex six"); },
+       kPlyElementCommand},
+      {"unknown header keyword", [&] { return replaced(ascii, "end_header", "colour red\nend_header"); },
+       kPlyUnknownCommand},
+      {"ascii value not a number", [&] { return replaced(ascii, "0.500000", "0.5x0000"); }, kPlyAsciiRead},
+      {"ascii integer with a fraction", [&] { return replaced(ascii, "\n3 0 1 2", "\n3 0.5 1 2"); }, kPlyAsciiRead},
+  };
+  for (const Malformed& row : rows) {
+    SCOPED_TRACE(row.name);
+    MeshData data;
+    data.positions.assign(2, glm::vec3(7));
+    data.triangleIndices.assign(3, 9);
+    EXPECT_EQ(parsePly(row.make(), data), row.code) << plyStatusMessage(row.code);
+    EXPECT_TRUE(data.positions.empty() && data.normals.empty() && data.uvs.empty() && data.triangleIndices.empty());
+  }
+}
+
+TEST(PlyMalformed, MessagesMatchTheirCodes) {
+  EXPECT_STREQ(plyStatusMessage(kPlyOk), "MSH_PLY: No errors.");
+  EXPECT_STREQ(plyStatusMessage(kPlyFileNotOpen), "MSH_PLY: File was not open. Please open file first.");
+  EXPECT_STREQ(plyStatusMessage(kPlyCountMismatch),
+               "MSH_PLY: Number of requested elements does not match the descriptor.");
+  EXPECT_STREQ(plyStatusMessage(26), "MSH_PLY: When write file, the required property not found in the input file");
+  EXPECT_STREQ(plyStatusMessage(27), "MSH_PLY: Unknown error.");
+  EXPECT_STREQ(plyStatusMessage(-1), "MSH_PLY: Unknown error.");
+}
+
+}  // namespace
