@@ -144,3 +144,26 @@ TEST_F(NodeGraphTest, EditorSelectionKeepsExactlyOneNode) {
   }
   EXPECT_THAT(editorSelections, ElementsAre(root->id, first->id, second->id));
 }
+
+namespace {
+struct ShutdownRecorder : PassNode {
+  std::vector<int>* shutdowns;
+  ShutdownRecorder(int& nextId, norvale::webgpu::WGPUContext* context, std::vector<int>* shutdowns)
+      : PassNode(nextId, context), shutdowns(shutdowns) {}
+  void shutdown() override { shutdowns->push_back(id); }
+};
+}  // namespace
+
+TEST(NodeGraphLifetime, ShutsDownEveryNodeInVertexOrderBeforeDestroyingThem) {
+  std::vector<int> shutdowns;
+  std::vector<int> ids;
+  {
+    NodeGraph graph(nullptr);
+    for (int i = 0; i < 4; ++i) {
+      ids.push_back(graph.addNode<ShutdownRecorder>(&shutdowns)->id);
+    }
+    graph.removeNode(ids[1]);
+    ids.erase(ids.begin() + 1);
+  }
+  EXPECT_EQ(shutdowns, ids);
+}
