@@ -32,12 +32,12 @@ TEST(GLFWFactory, NonPositiveSizesCreateNoWindow) {
     EXPECT_EQ(factory.getNativeHandle().display, nullptr);
   }
   // A refused request leaves the factory usable.
-  EXPECT_TRUE(factory.createWindow(320, 200, "Orvessa"));
+  EXPECT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa"));
 }
 
 TEST(GLFWFactory, NativeHandleNamesTheXWindowWithTheTitleAndSize) {
   GLFWFactory factory;
-  ASSERT_TRUE(factory.createWindow(320, 200, "Orvessa handle check"));
+  ASSERT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa handle check"));
   const norvale::core::NativeWindowHandle handle = factory.getNativeHandle();
   ASSERT_NE(handle.display, nullptr);
   ASSERT_NE(handle.window, 0u);
@@ -49,13 +49,13 @@ TEST(GLFWFactory, NativeHandleNamesTheXWindowWithTheTitleAndSize) {
   EXPECT_EQ(factory.getHeight(), 200);
 
   // Creating again replaces the window rather than leaking the first.
-  ASSERT_TRUE(factory.createWindow(330, 210, "Orvessa second"));
+  ASSERT_TRUE(x_session::createWindow(factory, 330, 210, "Orvessa second"));
   EXPECT_EQ(x_session::run("xdotool search --name '^Orvessa handle check$'"), "");
 }
 
 TEST(GLFWFactory, IconIsTheGivenImage) {
   GLFWFactory factory;
-  ASSERT_TRUE(factory.createWindow(320, 200, "Orvessa"));
+  ASSERT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa"));
   // 2 by 1 pixels: opaque red, then half-transparent blue.
   const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
   ASSERT_TRUE(factory.setIcon(2, 1, pixels));
@@ -69,7 +69,7 @@ TEST(GLFWFactory, IconIsTheGivenImage) {
 
 TEST(GLFWFactory, RunCallsTheFrameAfterEachPollUntilTheCloseFlag) {
   GLFWFactory factory;
-  ASSERT_TRUE(factory.createWindow(320, 200, "Orvessa"));
+  ASSERT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa"));
   int frames = 0;
   factory.run([&] {
     if (++frames == 3) {

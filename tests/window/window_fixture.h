@@ -16,7 +16,8 @@
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(factory.createWindow(400, 300, "Orvessa test")) << "needs an X server: DISPLAY=" << displayName();
+    ASSERT_TRUE(x_session::createWindow(factory, 400, 300, "Orvessa test"))
+        << "needs an X server: DISPLAY=" << displayName();
     window = factory.getWindow();
     // Let the map and first configure events pass before anything watches for input.
     glfwPollEvents();

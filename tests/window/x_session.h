@@ -7,7 +7,20 @@
 
 #include <GLFW/glfw3.h>
 
+#include "glfw/glfw_factory.h"
+
 namespace x_session {
+
+// Opening the display of the test X server fails now and then (about once in 300 opens on
+// these machines, "Failed to open display"), which is no fault of the code under test.
+inline bool createWindow(norvale::glfw::GLFWFactory& factory, int width, int height, const std::string& title) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (factory.createWindow(width, height, title)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 // Runs a shell command (xdotool, xprop) and returns what it printed.
 inline std::string run(const std::string& command) {
