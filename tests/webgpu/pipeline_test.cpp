@@ -12,6 +12,7 @@
 #include "pipeline/color_target.h"
 #include "pipeline/pipeline_builder.h"
 #include "webgpu/gpu_context.h"
+#include "webgpu/offscreen_pass.h"
 #include "webgpu/readback.h"
 
 namespace norvale::webgpu {
@@ -42,11 +43,10 @@ fn main(@location(0) color: vec3f) -> @location(0) vec4u {
 
 constexpr std::uint32_t kSize = 64;  // 64 texels × 4 bytes: rows already 256-byte aligned
 
-using Texel = std::array<std::uint8_t, 4>;
+using testing::Texel;
 
 Texel texelAt(const std::vector<std::uint8_t>& texels, std::uint32_t x, std::uint32_t y) {
-  const std::size_t at = (std::size_t{y} * kSize + x) * 4;
-  return {texels[at], texels[at + 1], texels[at + 2], texels[at + 3]};
+  return testing::texelAt(texels, kSize, x, y);
 }
 
 TEST(PipelineBuilder, TriangleReadsBackItsVertexColourAndNothingAround) {
@@ -84,41 +84,16 @@ TEST(PipelineBuilder, TriangleReadsBackItsVertexColourAndNothingAround) {
           .setMultisample(1)
           .build();
 
-  WGPURenderPassColorAttachment colorAttachment{};
-  colorAttachment.view = target.getView();
-  colorAttachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
-  colorAttachment.loadOp = WGPULoadOp_Clear;
-  colorAttachment.storeOp = WGPUStoreOp_Store;
-  colorAttachment.clearValue = WGPUColor{0.0, 0.0, 0.0, 0.0};
-  WGPURenderPassDepthStencilAttachment depthAttachment{};
-  depthAttachment.view = depth.getView();
-  depthAttachment.depthLoadOp = WGPULoadOp_Clear;
-  depthAttachment.depthStoreOp = WGPUStoreOp_Store;
-  depthAttachment.depthClearValue = 1.0f;
-  depthAttachment.stencilLoadOp = WGPULoadOp_Clear;
-  depthAttachment.stencilStoreOp = WGPUStoreOp_Store;
-  WGPURenderPassDescriptor pass{};
-  pass.label = kNullStringView;
-  pass.colorAttachmentCount = 1;
-  pass.colorAttachments = &colorAttachment;
-  pass.depthStencilAttachment = &depthAttachment;
-
-  WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(device, nullptr);
-  WGPURenderPassEncoder renderPass = wgpuCommandEncoderBeginRenderPass(encoder, &pass);
-  wgpuRenderPassEncoderSetPipeline(renderPass, pipeline);
-  wgpuRenderPassEncoderSetViewport(renderPass, 0, 0, kSize, kSize, 0, 1);
-  wgpuRenderPassEncoderSetScissorRect(renderPass, 0, 0, kSize, kSize);
-  wgpuRenderPassEncoderSetVertexBuffer(renderPass, 0, positionBuffer.getHandle(), 0, positionBuffer.getSize());
-  wgpuRenderPassEncoderSetVertexBuffer(renderPass, 1, colorBuffer.getHandle(), 0, colorBuffer.getSize());
-  wgpuRenderPassEncoderSetIndexBuffer(renderPass, indexBuffer.getHandle(), WGPUIndexFormat_Uint32, 0,
-                                      indexBuffer.getSize());
-  wgpuRenderPassEncoderDrawIndexed(renderPass, 3, 1, 0, 0, 0);
-  wgpuRenderPassEncoderEnd(renderPass);
-  wgpuRenderPassEncoderRelease(renderPass);
-  WGPUCommandBuffer commands = wgpuCommandEncoderFinish(encoder, nullptr);
-  wgpuCommandEncoderRelease(encoder);
-  wgpuQueueSubmit(queue, 1, &commands);
-  wgpuCommandBufferRelease(commands);
+  testing::drawOffscreen(*context, target, &depth, [&](WGPURenderPassEncoder renderPass) {
+    wgpuRenderPassEncoderSetPipeline(renderPass, pipeline);
+    wgpuRenderPassEncoderSetViewport(renderPass, 0, 0, kSize, kSize, 0, 1);
+    wgpuRenderPassEncoderSetScissorRect(renderPass, 0, 0, kSize, kSize);
+    wgpuRenderPassEncoderSetVertexBuffer(renderPass, 0, positionBuffer.getHandle(), 0, positionBuffer.getSize());
+    wgpuRenderPassEncoderSetVertexBuffer(renderPass, 1, colorBuffer.getHandle(), 0, colorBuffer.getSize());
+    wgpuRenderPassEncoderSetIndexBuffer(renderPass, indexBuffer.getHandle(), WGPUIndexFormat_Uint32, 0,
+                                        indexBuffer.getSize());
+    wgpuRenderPassEncoderDrawIndexed(renderPass, 3, 1, 0, 0, 0);
+  });
 
   std::optional<std::vector<std::uint8_t>> texels = readTexture(*context, target);
   ASSERT_TRUE(texels.has_value()) << "mapping the read-back buffer failed";

@@ -5,6 +5,7 @@
 
 #include "buffer/texture.h"
 #include "pending_result.h"
+#include "webgpu/commands.h"
 #include "webgpu/wgpu_context.h"
 
 namespace norvale::webgpu {
@@ -30,13 +31,6 @@ WGPUBuffer createReadbackBuffer(const WGPUContext& context, std::uint64_t size) 
   descriptor.usage = WGPUBufferUsage_MapRead | WGPUBufferUsage_CopyDst;
   descriptor.size = size;
   return wgpuDeviceCreateBuffer(context.getDevice(), &descriptor);
-}
-
-void submit(const WGPUContext& context, WGPUCommandEncoder encoder) {
-  WGPUCommandBuffer commands = wgpuCommandEncoderFinish(encoder, nullptr);
-  wgpuCommandEncoderRelease(encoder);
-  wgpuQueueSubmit(context.getQueue(), 1, &commands);
-  wgpuCommandBufferRelease(commands);
 }
 
 void destroyBuffer(WGPUBuffer buffer) {
@@ -74,7 +68,7 @@ std::optional<std::vector<std::uint8_t>> readBuffer(const WGPUContext& context, 
     return std::vector<std::uint8_t>{};
   }
   WGPUBuffer readback = createReadbackBuffer(context, size);
-  WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(context.getDevice(), nullptr);
+  WGPUCommandEncoder encoder = createCommandEncoder(context);
   wgpuCommandEncoderCopyBufferToBuffer(encoder, source, offset, readback, 0, size);
   submit(context, encoder);
 
@@ -102,7 +96,7 @@ std::optional<std::vector<std::uint8_t>> readTexture(const WGPUContext& context,
   WGPUBuffer readback = createReadbackBuffer(context, paddedSize);
   const WGPUTexelCopyTextureInfo source = texture.getCopyInfo();
   const WGPUTexelCopyBufferInfo destination{WGPUTexelCopyBufferLayout{0, paddedRowBytes, extent.height}, readback};
-  WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(context.getDevice(), nullptr);
+  WGPUCommandEncoder encoder = createCommandEncoder(context);
   wgpuCommandEncoderCopyTextureToBuffer(encoder, &source, &destination, &extent);
   submit(context, encoder);
 

@@ -5,9 +5,12 @@
 //   ... render into target.getView() ...
 //   target.release();   // by the owner, before replacing or dropping it
 //
+//   font.write(queue, pixels.data(), pixels.size());   // upload, e.g. the GUI font atlas
+//
 // Like Buffer, a Texture holds its handles without owning them: destroying it releases nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "webgpu/webgpu_api.h"
@@ -24,6 +27,11 @@ class Texture {
 
   // Releases the view, then the texture.
   void release();
+
+  // Queues an upload of the whole texture from data: rows of width × bytesPerPixel bytes, tightly packed,
+  // row 0 first. dataSize must be exactly that many bytes times the height; the texture needs copy-destination
+  // usage.
+  void write(WGPUQueue queue, const void* data, std::size_t dataSize) const;
 
   // Layout of the texture's texels in a buffer: offset 0, rows of width × bytesPerPixel bytes, height rows.
   // Copies into a buffer need the row size to be a multiple of 256.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "webgpu/commands.h"
 #include "webgpu/wgpu_context.h"
 
 namespace norvale::webgpu {
@@ -40,14 +41,11 @@ void Buffer::resize(const WGPUContext& context, std::uint32_t newHeight) {
 
   const std::uint64_t copySize = std::min<std::uint64_t>(size, newSize);
   assert(copySize % 4 == 0 && "buffer copies move whole 4-byte words");
-  WGPUCommandEncoder encoder = wgpuDeviceCreateCommandEncoder(context.getDevice(), nullptr);
+  WGPUCommandEncoder encoder = createCommandEncoder(context);
   if (copySize > 0) {
     wgpuCommandEncoderCopyBufferToBuffer(encoder, handle, 0, replacement, 0, copySize);
   }
-  WGPUCommandBuffer commands = wgpuCommandEncoderFinish(encoder, nullptr);
-  wgpuCommandEncoderRelease(encoder);
-  wgpuQueueSubmit(context.getQueue(), 1, &commands);
-  wgpuCommandBufferRelease(commands);
+  submit(context, encoder);
 
   // Destroying after the submission is safe: the implementation keeps the memory until the copy ran.
   wgpuBufferDestroy(handle);

@@ -1,5 +1,7 @@
 #include "buffer/texture.h"
 
+#include <cassert>
+
 #include "webgpu/string_view.h"
 
 namespace norvale::webgpu {
@@ -38,6 +40,14 @@ void Texture::release() {
     wgpuTextureRelease(texture);
     texture = nullptr;
   }
+}
+
+void Texture::write(WGPUQueue queue, const void* data, std::size_t dataSize) const {
+  assert(data != nullptr && "data != nullptr");
+  assert(dataSize == std::size_t{size.width} * bytesPerPixel * size.height && "the data covers the texture");
+  const WGPUTexelCopyTextureInfo destination = getCopyInfo();
+  const WGPUTexelCopyBufferLayout layout = getDataLayout();
+  wgpuQueueWriteTexture(queue, &destination, data, dataSize, &layout, &size);
 }
 
 WGPUTexelCopyBufferLayout Texture::getDataLayout() const {
