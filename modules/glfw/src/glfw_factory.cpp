@@ -2,19 +2,8 @@
 
 #include <GLFW/glfw3.h>
 
-// glfw3native.h for X11 also includes the Xrandr header, which only libxrandr-dev ships. The
-// two accessors used here are declared by hand when that header is absent; their signatures
-// are GLFW's documented ones.
-#if __has_include(<X11/extensions/Xrandr.h>)
 #define GLFW_EXPOSE_NATIVE_X11
 #include <GLFW/glfw3native.h>
-#else
-#include <X11/Xlib.h>
-extern "C" {
-Display* glfwGetX11Display(void);
-Window glfwGetX11Window(GLFWwindow* window);
-}
-#endif
 
 namespace norvale::glfw {
 
