@@ -167,10 +167,11 @@ void EditorState::processRightButton(const FrameInput& input, const Hit& hit) {
     animation_.reset();
   }
   if (right_ == RightGesture::Pan) {
+    // The first pan step also covers the travel below the threshold, so the canvas stays under the cursor.
     view_.pan = view_.pan + (input.mouse - lastRightScreen_);
+    lastRightScreen_ = input.mouse;
     markChanged();
   }
-  lastRightScreen_ = input.mouse;
   if (button.released && right_ != RightGesture::None) {
     if (right_ == RightGesture::Press) {
       contextMenu_ = rightPressHit_;
