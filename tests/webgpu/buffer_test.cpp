@@ -1,9 +1,11 @@
 // Buffer on a real adapter: uploads land where asked and resizing keeps the leading bytes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <vector>
 
 #include "buffer/buffer.h"
@@ -42,8 +44,8 @@ TEST(Buffer, WriteAtOffsetLeavesTheRestUntouched) {
   WGPUContext* context = testing::gpuContext();
   ASSERT_GPU_CONTEXT(context);
   FilledBuffer filled = makeFilledBuffer(*context, 4);
-  const std::vector<float> patch = {-1.0f, -2.0f, -3.0f};
-  filled.buffer.write(context->getQueue(), patch, 3 * sizeof(float));  // second row
+  const std::array<float, 3> patch = {-1.0f, -2.0f, -3.0f};
+  filled.buffer.write(context->getQueue(), std::span<const float>(patch), 3 * sizeof(float));  // second row
 
   std::vector<float> expected = filled.values;
   std::copy(patch.begin(), patch.end(), expected.begin() + 3);

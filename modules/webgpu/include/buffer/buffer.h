@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -44,6 +45,15 @@ class Buffer : public core::gpu::IBuffer {
     static_assert(std::is_trivially_copyable_v<T>, "uploaded values are plain data");
     if (!values.empty()) {
       write(queue, values.data(), values.size() * sizeof(T), offset);
+    }
+  }
+
+  // As above for a span (part of an array, a fixed-size array).
+  template <typename T>
+  void write(WGPUQueue queue, std::span<const T> values, std::uint64_t offset = 0) const {
+    static_assert(std::is_trivially_copyable_v<T>, "uploaded values are plain data");
+    if (!values.empty()) {
+      write(queue, values.data(), values.size_bytes(), offset);
     }
   }
 
