@@ -27,21 +27,17 @@ void printUncapturedError(const WGPUDevice*, WGPUErrorType, WGPUStringView messa
 void ignoreDeviceLost(const WGPUDevice*, WGPUDeviceLostReason, WGPUStringView, void*, void*) {}
 
 void onAdapter(WGPURequestAdapterStatus status, WGPUAdapter adapter, WGPUStringView, void* userdata, void*) {
-  WGPUAdapter result = adapter;
   if (status != WGPURequestAdapterStatus_Success && adapter != nullptr) {
     wgpuAdapterRelease(adapter);
-    result = nullptr;
   }
-  PendingResult<WGPUAdapter>::complete(userdata, status == WGPURequestAdapterStatus_Success ? result : nullptr);
+  PendingResult<WGPUAdapter>::complete(userdata, status == WGPURequestAdapterStatus_Success ? adapter : nullptr);
 }
 
 void onDevice(WGPURequestDeviceStatus status, WGPUDevice device, WGPUStringView, void* userdata, void*) {
-  WGPUDevice result = device;
   if (status != WGPURequestDeviceStatus_Success && device != nullptr) {
     wgpuDeviceRelease(device);
-    result = nullptr;
   }
-  PendingResult<WGPUDevice>::complete(userdata, status == WGPURequestDeviceStatus_Success ? result : nullptr);
+  PendingResult<WGPUDevice>::complete(userdata, status == WGPURequestDeviceStatus_Success ? device : nullptr);
 }
 
 struct AdapterRequest {
@@ -189,15 +185,19 @@ bool WGPUContext::tryCreateDevice(WGPUBackendType backend) {
 
   WGPUAdapter chosen = adapters[*choice];
   WGPUDevice created = requestDevice(handle, chosen);
-  if (created == nullptr) {
+  WGPUQueue createdQueue = created != nullptr ? wgpuDeviceGetQueue(created) : nullptr;
+  if (createdQueue == nullptr) {
+    if (created != nullptr) {
+      wgpuDeviceRelease(created);
+    }
     wgpuAdapterRelease(chosen);
     return false;
   }
   adapter = chosen;
   device = created;
+  queue = createdQueue;
   adapterDescription = descriptions[*choice];
-  queue = wgpuDeviceGetQueue(device);
-  return queue != nullptr;
+  return true;
 }
 
 bool WGPUContext::createSurface(const NativeWindow& window) {
