@@ -124,6 +124,18 @@ TEST(HalfEdgeMesh, RejectsBadArraysWithTheirMessage) {
       {"index beyond positions", three, three, {}, {0, 1, 3}, "Mesh has a triangle index beyond its vertices."},
       {"normals too short", three, {{0, 0, 1}}, {}, {0, 1, 2}, "Mesh attribute arrays differ in length."},
       {"uvs too short", three, three, {{0, 0}}, {0, 1, 2}, "Mesh attribute arrays differ in length."},
+      {"NaN position",
+       {{0, 0, 0}, {1, 0, 0}, {0, std::nanf(""), 0}},
+       three,
+       {},
+       {0, 1, 2},
+       "Mesh has a position that is not a finite number."},
+      {"infinite position",
+       {{0, 0, 0}, {1, 0, 0}, {0, 0, -INFINITY}},
+       three,
+       {},
+       {0, 1, 2},
+       "Mesh has a position that is not a finite number."},
       {"index count not triple", three, three, {}, {0, 1, 2, 0}, "Mesh index count is not a multiple of 3."},
   };
   for (const RejectedInput& row : rows) {

@@ -27,9 +27,10 @@ struct MeshArrays {
 class HalfEdgeMesh {
  public:
   // Takes the arrays over. Throws std::invalid_argument "Mesh has no vertices.", "Mesh has no
-  // normals.", "Mesh has no indices." (checked in that order), "Mesh has incomplete triangles.", and
-  // for input a loader should never produce: arrays of different lengths, an index count that is not
-  // a multiple of 3, or an index beyond the positions. Linear in the number of indices.
+  // normals.", "Mesh has no indices." (checked in that order), "Mesh has incomplete triangles.", for a
+  // NaN or infinite position, and for input a loader should never produce: arrays of different lengths,
+  // an index count that is not a multiple of 3, or an index beyond the positions. Linear in the number
+  // of indices.
   HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
                std::vector<std::uint32_t> triangleIndices);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -65,6 +66,12 @@ void HalfEdgeMesh::validate() const {
   }
   if (_triangleIndices.size() % 3 != 0) {
     throw std::invalid_argument("Mesh index count is not a multiple of 3.");
+  }
+  for (const glm::vec3& p : _positions) {
+    // One NaN or infinity would spread through every length, area and simulation step.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+      throw std::invalid_argument("Mesh has a position that is not a finite number.");
+    }
   }
   const std::uint32_t largest = *std::max_element(_triangleIndices.begin(), _triangleIndices.end());
   if (largest >= _positions.size()) {
