@@ -1,0 +1,106 @@
+// ObjectProgram: draws the 3D view. Each frame it renders the selected node's drawable with a lit shader
+// into the camera's viewport, lets the GUI draw on top in a second pass, submits and presents; it rebuilds
+// its pipeline when the drawable or its topology changes and its size-dependent objects after a resize.
+//
+//   ObjectProgram program(context, camera, WindowInput::get());   // subscribes to window resizes
+//   program.init(nullptr);
+//   program.setGuiRecorder([&](WGPURenderPassEncoder pass) { gui.render(ImGui::GetDrawData(), pass); });
+//   every frame: program.setDrawable(view.selectedDrawable()); program.frame();
+//   at exit:     program.release();
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "buffer/buffer.h"
+#include "object_program/depth_texture.h"
+#include "webgpu/webgpu_api.h"
+#include "window/events.h"
+#include "window/observer.h"
+
+class Camera;
+class IDrawable;
+class IWindowInput;
+
+namespace norvale {
+
+namespace webgpu {
+class WGPUContext;
+}
+
+class ObjectProgram : public Observer<WindowResizeEvent> {
+ public:
+  // Records the GUI into the second pass, which keeps the 3D image.
+  using GuiRecorder = std::function<void(WGPURenderPassEncoder)>;
+
+  ObjectProgram(webgpu::WGPUContext& context, Camera& camera, IWindowInput& input);
+  ~ObjectProgram() override;
+  ObjectProgram(const ObjectProgram&) = delete;
+  ObjectProgram& operator=(const ObjectProgram&) = delete;
+
+  // Creates the uniform buffers, bindings, pipeline and depth texture at the last received window size.
+  void init(IDrawable* drawable);
+  // Rebuilds the pipeline for another drawable, or for the same one when its topology changed; setting
+  // the same drawable every frame costs nothing. Null draws nothing.
+  void setDrawable(IDrawable* drawable);
+  void setGuiRecorder(GuiRecorder recorder) { guiRecorder = std::move(recorder); }
+
+  // Renders into the window's current image and presents it, applies a pending resize, then writes the
+  // camera uniforms used by the next frame. A frame the surface cannot give (outdated after a resize) is
+  // skipped, the rest still happens.
+  void frame();
+  // Records both passes drawing into `view` (the size of the last applied resize) and returns the
+  // command buffer, which the caller submits and releases.
+  WGPUCommandBuffer render(WGPUTextureView view);
+  // Camera matrix and light direction into the uniform buffers.
+  void updateUniforms();
+
+  // A non-empty size is applied after the next present; a zero side (minimised) cancels a pending one.
+  void notify(const WindowResizeEvent& event) override;
+
+  // Releases every GPU object this program created; nothing is drawn afterwards.
+  void release();
+
+  const glm::mat4& getModelViewProjectionMatrix() const { return uniforms.modelViewProjectionMatrix; }
+  const glm::vec3& getLightDirection() const { return uniforms.lightDirection; }
+
+ private:
+  struct Uniforms {
+    glm::mat4 modelViewProjectionMatrix{0.0f};
+    glm::vec3 lightDirection{0.0f};
+    std::unique_ptr<webgpu::Buffer> mvpBuffer;
+    std::unique_ptr<webgpu::Buffer> lightBuffer;
+  };
+
+  void buildPipeline();
+  void createSizedObjects();
+
+  const char* vertexShaderSource;
+  const char* fragmentShaderSource;
+  webgpu::WGPUContext* context;
+  IWindowInput* input;
+  int width = 0;
+  int height = 0;
+  bool resizePending = false;
+  IDrawable* drawable = nullptr;
+  WGPUBindGroup uniformBindGroup = nullptr;
+  WGPUBindGroupLayout bindGroupLayout = nullptr;
+  Uniforms uniforms;
+  Camera* camera;
+  WGPUPrimitiveTopology topology = WGPUPrimitiveTopology_TriangleList;
+  WGPUPipelineLayout pipelineLayout = nullptr;
+  WGPURenderPipeline pipeline = nullptr;
+  std::unique_ptr<DepthTexture> depthTexture;
+  WGPURenderPassColorAttachment colorAttachment{};
+  WGPURenderPassDescriptor renderPassDescriptor{};
+  WGPURenderPassColorAttachment uiColorAttachment{};
+  WGPURenderPassDescriptor uiRenderPassDescriptor{};
+  bool initialised = false;
+  GuiRecorder guiRecorder;
+};
+
+}  // namespace norvale

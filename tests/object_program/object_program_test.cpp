@@ -1,0 +1,141 @@
+// The 3D view drawn offscreen: the background without a drawable, and two-sided lighting.
+#include <gtest/gtest.h>
+
+#include <glm/trigonometric.hpp>
+#include <optional>
+#include <vector>
+
+#include "buffer/buffer.h"
+#include "buffer/texture.h"
+#include "camera/camera.h"
+#include "node/drawable.h"
+#include "object_program/object_program.h"
+#include "webgpu/gpu_context.h"
+#include "webgpu/readback.h"
+#include "window/fake_window_input.h"
+
+namespace {
+
+using norvale::webgpu::Buffer;
+using norvale::webgpu::WGPUContext;
+
+constexpr std::uint32_t kSize = 64;
+
+// One triangle in the plane x = 0, seen by the camera on +X, with a given winding and normal.
+class TriangleDrawable final : public IDrawable {
+ public:
+  TriangleDrawable(const WGPUContext& context, bool counterClockwise, glm::vec3 normal)
+      : positions(context.getDevice(), kVertexUsage, 3, 3, 4),
+        normals(context.getDevice(), kVertexUsage, 3, 3, 4),
+        indices(context.getDevice(), WGPUBufferUsage_Index | WGPUBufferUsage_CopyDst, 1, 3, 4) {
+    // Seen from +X looking at the origin, +Z is to the left and +Y up.
+    std::vector<glm::vec3> corners{{0, -0.8f, 0.8f}, {0, -0.8f, -0.8f}, {0, 0.8f, 0}};
+    if (!counterClockwise) {
+      std::swap(corners[0], corners[1]);
+    }
+    positions.write(context.getQueue(), corners);
+    normals.write(context.getQueue(), std::vector<glm::vec3>(3, normal));
+    indices.write(context.getQueue(), std::vector<std::uint32_t>{0, 1, 2});
+    colors.emplace(context.getDevice(), kVertexUsage, 3, 3, 4);
+    colors->write(context.getQueue(), std::vector<glm::vec3>(3, glm::vec3(1.0f)));
+  }
+  ~TriangleDrawable() override {
+    positions.destroy();
+    normals.destroy();
+    indices.destroy();
+    colors->destroy();
+  }
+
+  std::uint32_t getIndexCount() const override { return 3; }
+  Buffer getPositionBuffer() const override { return positions; }
+  Buffer getNormalBuffer() const override { return normals; }
+  Buffer getIndexBuffer() const override { return indices; }
+  std::optional<Buffer>& getUvBuffer() override { return uvs; }
+  std::optional<Buffer>& getColorBuffer() override { return colors; }
+
+ private:
+  static constexpr WGPUBufferUsage kVertexUsage = WGPUBufferUsage_Vertex | WGPUBufferUsage_CopyDst;
+  Buffer positions, normals, indices;
+  std::optional<Buffer> uvs, colors;
+};
+
+class ObjectProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context = norvale::webgpu::testing::gpuContext();
+    ASSERT_GPU_CONTEXT(context);
+    camera.setViewport(0, 0, kSize, kSize);
+    camera.setPerspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+    program.emplace(*context, camera, input);
+    input.resize(kSize, kSize);
+    program->init(nullptr);
+    program->updateUniforms();
+  }
+  void TearDown() override {
+    if (program) {
+      program->release();
+    }
+  }
+
+  // Renders one frame into a texture of the window's format and reads it back.
+  std::vector<std::uint8_t> renderFrame() {
+    norvale::webgpu::Texture target(kSize, kSize, context->getDevice(), context->getSwapChainFormat(), 4,
+                                    WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc);
+    WGPUCommandBuffer commands = program->render(target.getView());
+    wgpuQueueSubmit(context->getQueue(), 1, &commands);
+    wgpuCommandBufferRelease(commands);
+    auto texels = norvale::webgpu::readTexture(*context, target);
+    target.release();
+    return texels.value_or(std::vector<std::uint8_t>{});
+  }
+
+  static std::array<int, 3> rgbAt(const std::vector<std::uint8_t>& texels, std::uint32_t x, std::uint32_t y) {
+    const std::size_t at = (std::size_t{y} * kSize + x) * 4;
+    return {texels[at], texels[at + 1], texels[at + 2]};
+  }
+
+  WGPUContext* context = nullptr;
+  FakeWindowInput input;
+  Camera camera{glm::vec3(0.0f), glm::vec3(0, 1, 0), 3.0f};
+  std::optional<norvale::ObjectProgram> program;
+};
+
+TEST_F(ObjectProgramTest, WithoutDrawableTheWholeViewIsLightGrey) {
+  std::vector<std::uint8_t> texels = renderFrame();
+  ASSERT_EQ(texels.size(), kSize * kSize * 4);
+  for (std::uint32_t y = 0; y < kSize; y += 7) {
+    for (std::uint32_t x = 0; x < kSize; x += 7) {
+      EXPECT_EQ(rgbAt(texels, x, y), (std::array<int, 3>{222, 222, 222})) << "at " << x << ", " << y;
+    }
+  }
+}
+
+TEST_F(ObjectProgramTest, BackFacesAreDrawnAndLitLikeFrontFaces) {
+  struct Case {
+    const char* name;
+    bool counterClockwise;
+    glm::vec3 normal;
+  };
+  const Case cases[] = {{"front face, normal to the eye", true, {1, 0, 0}},
+                        {"back face, normal to the eye", false, {1, 0, 0}},
+                        {"front face, normal away", true, {-1, 0, 0}},
+                        {"back face, normal away", false, {-1, 0, 0}}};
+  std::optional<std::array<int, 3>> reference;
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    TriangleDrawable triangle(*context, row.counterClockwise, row.normal);
+    program->setDrawable(&triangle);
+    std::vector<std::uint8_t> texels = renderFrame();
+    program->setDrawable(nullptr);
+    ASSERT_EQ(texels.size(), kSize * kSize * 4);
+    const std::array<int, 3> centre = rgbAt(texels, kSize / 2, kSize / 2 + 4);
+    EXPECT_NE(centre, (std::array<int, 3>{222, 222, 222})) << "the triangle was not drawn";
+    EXPECT_EQ(rgbAt(texels, 1, 1), (std::array<int, 3>{222, 222, 222}));
+    if (!reference) {
+      reference = centre;
+    }
+    EXPECT_EQ(centre, *reference);
+  }
+}
+
+}  // namespace
