@@ -70,10 +70,11 @@ std::optional<std::vector<std::uint8_t>> readBuffer(const WGPUContext& context, 
   WGPUBuffer readback = createReadbackBuffer(context, size);
   WGPUCommandEncoder encoder = createCommandEncoder(context);
   wgpuCommandEncoderCopyBufferToBuffer(encoder, source, offset, readback, 0, size);
-  submit(context, encoder);
+  // An invalid copy still leaves a mappable (zeroed) buffer: only the error scope tells.
+  const bool copied = submitChecked(context, encoder);
 
   std::optional<std::vector<std::uint8_t>> bytes;
-  if (mapForReading(context, readback, 0, size) == WGPUMapAsyncStatus_Success) {
+  if (copied && mapForReading(context, readback, 0, size) == WGPUMapAsyncStatus_Success) {
     const auto* mapped = static_cast<const std::uint8_t*>(wgpuBufferGetConstMappedRange(readback, 0, size));
     if (mapped != nullptr) {
       bytes.emplace(mapped, mapped + size);
@@ -98,10 +99,10 @@ std::optional<std::vector<std::uint8_t>> readTexture(const WGPUContext& context,
   const WGPUTexelCopyBufferInfo destination{WGPUTexelCopyBufferLayout{0, paddedRowBytes, extent.height}, readback};
   WGPUCommandEncoder encoder = createCommandEncoder(context);
   wgpuCommandEncoderCopyTextureToBuffer(encoder, &source, &destination, &extent);
-  submit(context, encoder);
+  const bool copied = submitChecked(context, encoder);
 
   std::optional<std::vector<std::uint8_t>> texels;
-  if (mapForReading(context, readback, 0, paddedSize) == WGPUMapAsyncStatus_Success) {
+  if (copied && mapForReading(context, readback, 0, paddedSize) == WGPUMapAsyncStatus_Success) {
     const auto* mapped = static_cast<const std::uint8_t*>(wgpuBufferGetConstMappedRange(readback, 0, paddedSize));
     if (mapped != nullptr) {
       texels.emplace(std::size_t{rowBytes} * extent.height);

@@ -27,12 +27,13 @@ std::optional<WGPUMapAsyncStatus> mapForReading(const WGPUContext& context, WGPU
                                                 std::size_t size);
 
 // The size bytes of source (copy-source usage) at offset, read through a temporary map-read buffer; empty
-// when mapping failed. offset and size must be multiples of 4.
+// when the copy was invalid (the error is printed) or mapping failed. offset and size must be multiples of 4.
 std::optional<std::vector<std::uint8_t>> readBuffer(const WGPUContext& context, WGPUBuffer source, std::uint64_t offset,
                                                     std::uint64_t size);
 
 // The texels of texture (copy-source usage), row 0 first, rows tightly packed (width × bytes per pixel);
-// empty when mapping failed. Rows are padded to 256 bytes on the GPU and unpadded here.
+// empty when the copy was invalid (the error is printed) or mapping failed. Rows are padded to 256 bytes
+// on the GPU and unpadded here.
 std::optional<std::vector<std::uint8_t>> readTexture(const WGPUContext& context, const Texture& texture);
 
 }  // namespace norvale::webgpu

@@ -196,6 +196,13 @@ enum WGPUErrorType : std::uint32_t {
   WGPUErrorType_Force32 = 0x7FFFFFFF
 };
 
+enum WGPUErrorFilter : std::uint32_t {
+  WGPUErrorFilter_Validation = 1,
+  WGPUErrorFilter_OutOfMemory = 2,
+  WGPUErrorFilter_Internal = 3,
+  WGPUErrorFilter_Force32 = 0x7FFFFFFF
+};
+
 enum WGPUFeatureLevel : std::uint32_t {
   WGPUFeatureLevel_Undefined = 0,
   WGPUFeatureLevel_Compatibility = 1,
@@ -253,6 +260,13 @@ enum WGPUOptionalBool : std::uint32_t {
   WGPUOptionalBool_True = 1,
   WGPUOptionalBool_Undefined = 2,
   WGPUOptionalBool_Force32 = 0x7FFFFFFF
+};
+
+enum WGPUPopErrorScopeStatus : std::uint32_t {
+  WGPUPopErrorScopeStatus_Success = 1,
+  WGPUPopErrorScopeStatus_CallbackCancelled = 2,
+  WGPUPopErrorScopeStatus_Error = 3,
+  WGPUPopErrorScopeStatus_Force32 = 0x7FFFFFFF
 };
 
 enum WGPUPowerPreference : std::uint32_t {
@@ -539,6 +553,8 @@ using WGPUBufferMapCallback = void (*)(WGPUMapAsyncStatus status, WGPUStringView
 // This binary hands the work-done callback a message as well (measured).
 using WGPUQueueWorkDoneCallback = void (*)(WGPUQueueWorkDoneStatus status, WGPUStringView message, void* userdata1,
                                            void* userdata2);
+using WGPUPopErrorScopeCallback = void (*)(WGPUPopErrorScopeStatus status, WGPUErrorType type, WGPUStringView message,
+                                           void* userdata1, void* userdata2);
 using WGPUCompilationInfoCallback = void (*)(WGPUCompilationInfoRequestStatus status,
                                              const WGPUCompilationInfo* compilationInfo, void* userdata1,
                                              void* userdata2);
@@ -587,6 +603,14 @@ struct WGPUQueueWorkDoneCallbackInfo {
   const WGPUChainedStruct* nextInChain;
   WGPUCallbackMode mode;
   WGPUQueueWorkDoneCallback callback;
+  void* userdata1;
+  void* userdata2;
+};
+
+struct WGPUPopErrorScopeCallbackInfo {
+  const WGPUChainedStruct* nextInChain;
+  WGPUCallbackMode mode;
+  WGPUPopErrorScopeCallback callback;
   void* userdata1;
   void* userdata2;
 };
@@ -1058,6 +1082,8 @@ WGPUBindGroup wgpuDeviceCreateBindGroup(WGPUDevice device, const WGPUBindGroupDe
 WGPUPipelineLayout wgpuDeviceCreatePipelineLayout(WGPUDevice device, const WGPUPipelineLayoutDescriptor* descriptor);
 WGPURenderPipeline wgpuDeviceCreateRenderPipeline(WGPUDevice device, const WGPURenderPipelineDescriptor* descriptor);
 WGPUCommandEncoder wgpuDeviceCreateCommandEncoder(WGPUDevice device, const WGPUCommandEncoderDescriptor* descriptor);
+void wgpuDevicePushErrorScope(WGPUDevice device, WGPUErrorFilter filter);
+WGPUFuture wgpuDevicePopErrorScope(WGPUDevice device, WGPUPopErrorScopeCallbackInfo callbackInfo);
 void wgpuDeviceDestroy(WGPUDevice device);
 void wgpuDeviceRelease(WGPUDevice device);
 
