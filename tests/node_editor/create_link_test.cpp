@@ -19,6 +19,14 @@ struct CreateCase {
   bool expectAccepted;
 };
 
+// Two nodes apart, laid out, with the view accepting or rejecting every pair.
+void twoNodes(Harness& h, bool viewAccepts) {
+  h.addNode(kA, Vec2{100.0f, 100.0f});
+  h.addNode(kB, Vec2{400.0f, 300.0f});
+  h.linksAllowed = viewAccepts;
+  h.frameAt({700.0f, 50.0f});
+}
+
 TEST(CreateLink, QueriesReportTheDragOriginFirstAndAcceptOnlyOnRelease) {
   const CreateCase cases[] = {
       {"output to input", Harness::output(kA), Harness::input(kB), true,
@@ -32,10 +40,7 @@ TEST(CreateLink, QueriesReportTheDragOriginFirstAndAcceptOnlyOnRelease) {
   for (const CreateCase& row : cases) {
     SCOPED_TRACE(row.name);
     Harness h;
-    h.addNode(kA, Vec2{100.0f, 100.0f});
-    h.addNode(kB, Vec2{400.0f, 300.0f});
-    h.linksAllowed = row.viewAccepts;
-    h.frameAt({700.0f, 50.0f});  // lays the scene out
+    twoNodes(h, row.viewAccepts);
 
     const Vec2 from = h.pinCenter(row.from);
     const Vec2 to = row.to ? h.pinCenter(*row.to) : Vec2{600.0f, 100.0f};
@@ -65,10 +70,7 @@ TEST(CreateLink, DraggedLinkShowsTheViewsFeedbackColour) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Harness h;
-    h.addNode(kA, Vec2{100.0f, 100.0f});
-    h.addNode(kB, Vec2{400.0f, 300.0f});
-    h.linksAllowed = row.viewAccepts;
-    h.frameAt({700.0f, 50.0f});
+    twoNodes(h, row.viewAccepts);
     FrameInput input = h.inputAt(h.pinCenter(Harness::output(kA)));
     input.button(MouseButton::Left) = {true, true, false};
     h.frame(input);

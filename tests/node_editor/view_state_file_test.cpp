@@ -66,6 +66,35 @@ TEST_F(ViewStateFile, PanZoomAndNodePositionsSurviveARestart) {
   EXPECT_EQ(saved.nodePositions.size(), 2u);
 }
 
+TEST_F(ViewStateFile, ASavedPositionIsKeptOnlyWhileItCoversNoNodeOfThisRun) {
+  struct Row {
+    const char* name;
+    Vec2 aThisRun;  // where the first node is in the new run
+    bool bKeepsSavedPosition;
+  };
+  const Row rows[] = {
+      {"saved spot still free", {100.0f, 100.0f}, true},
+      {"another node now covers the saved spot", {420.0f, 110.0f}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove(file());
+    {
+      Harness first(config());
+      first.addNode(kA, Vec2{100.0f, 100.0f});
+      first.addNode(kB, Vec2{400.0f, 100.0f});
+      first.frameAt({700.0f, 500.0f});
+    }
+    Harness second(config());
+    second.addNode(kA, row.aThisRun);
+    second.addNode(kB, std::nullopt);
+    second.frameAt({700.0f, 500.0f});
+    EXPECT_EQ(second.state.nodePosition(kB) == (Vec2{400.0f, 100.0f}), row.bKeepsSavedPosition);
+    EXPECT_FALSE(Rect::fromPositionSize(second.state.nodePosition(kA), second.state.nodeSize(kA))
+                     .overlaps(Rect::fromPositionSize(second.state.nodePosition(kB), second.state.nodeSize(kB))));
+  }
+}
+
 TEST_F(ViewStateFile, AChangeIsWrittenAfterTheDelayWithoutWaitingForExit) {
   Harness h(config());
   h.addNode(kA, Vec2{100.0f, 100.0f});

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "node_editor/placement.h"
 
@@ -17,7 +18,7 @@ EditorState::EditorState(EditorConfig config) : config_(std::move(config)) {
     view_.pan = saved->pan;
     view_.zoom = saved->zoom;
     for (const auto& [id, position] : saved->nodePositions) {
-      nodes_[id] = NodeRecord{position, {}, true};
+      nodes_[id] = NodeRecord{position, {}, true, true};
     }
   }
 }
@@ -95,6 +96,7 @@ Vec2 EditorState::beginNode(NodeId id) {
   currentNode_ = id;
   auto [it, inserted] = nodes_.try_emplace(id);
   currentNodeNeedsPlacement_ = !it->second.placed;
+  currentNodeFromFile_ = std::exchange(it->second.fromFile, false);
   if (currentNodeNeedsPlacement_) {
     // Laid out here for now; endNode moves it clear of the others once its size is known.
     it->second.position = view_.toCanvas(view_.origin + canvasSize_ * 0.5f);
@@ -117,23 +119,33 @@ Vec2 EditorState::endNode(Vec2 size) {
   NodeRecord& node = nodes_[currentNode_];
   node.size = size;
   Vec2 moved;
-  if (currentNodeNeedsPlacement_) {
+  // A new node goes near the middle of the view. A saved position belonged to whichever node had
+  // this id in an earlier run, since the graph itself is not kept: it is kept only while it covers
+  // none of the nodes of this run.
+  if (currentNodeNeedsPlacement_ || currentNodeFromFile_) {
     std::vector<Rect> occupied;
     occupied.reserve(nodes_.size());
     for (const auto& [id, other] : nodes_) {
-      if (id != currentNode_ && other.placed) {
+      if (id != currentNode_ && other.placed && !other.fromFile) {
         occupied.push_back(nodeRect(other));
       }
     }
-    const Vec2 preferred = node.position - size * 0.5f;
-    const Vec2 position = findFreePosition(preferred, size, occupied, config_.placementGap);
+    const Rect saved = Rect::fromPositionSize(node.position, size);
+    const bool covers = std::any_of(occupied.begin(), occupied.end(), [&](const Rect& r) { return r.overlaps(saved); });
+    const Vec2 preferred = currentNodeNeedsPlacement_ ? node.position - size * 0.5f : node.position;
+    const Vec2 position = currentNodeNeedsPlacement_ || covers
+                              ? findFreePosition(preferred, size, occupied, config_.placementGap)
+                              : node.position;
     moved = position - node.position;
     node.position = position;
     node.placed = true;
-    markChanged();
+    if (moved != Vec2{} || currentNodeNeedsPlacement_) {
+      markChanged();
+    }
   }
   currentNode_ = {};
   currentNodeNeedsPlacement_ = false;
+  currentNodeFromFile_ = false;
   return moved;
 }
 
@@ -192,6 +204,7 @@ void EditorState::setNodePosition(NodeId id, Vec2 position) {
   NodeRecord& node = nodes_[id];
   node.position = position;
   node.placed = true;
+  node.fromFile = false;
   markChanged();
 }
 

@@ -126,7 +126,8 @@ class EditorState {
   struct NodeRecord {
     Vec2 position;
     Vec2 size;
-    bool placed = false;  // has a position from the file, the caller or a placement
+    bool placed = false;    // has a position from the file, the caller or a placement
+    bool fromFile = false;  // the position was read from the file and the node not drawn since
   };
   struct PinRecord {
     NodeId node;
@@ -191,6 +192,7 @@ class EditorState {
   std::vector<LinkInfo> frameLinks_;
   NodeId currentNode_;
   bool currentNodeNeedsPlacement_ = false;
+  bool currentNodeFromFile_ = false;
 
   std::vector<NodeId> selectedNodes_;
   std::vector<LinkId> selectedLinks_;
