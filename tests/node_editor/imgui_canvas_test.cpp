@@ -58,6 +58,15 @@ class ImGuiCanvas : public ::testing::Test {
     ImGui::Render();
   }
 
+  // A left of B, both laid out by one frame.
+  void placeNodes() {
+    setCurrentEditor(editor_.get());
+    setNodePosition(kA, ImVec2(50.0f, 50.0f));
+    setNodePosition(kB, ImVec2(400.0f, 250.0f));
+    setCurrentEditor(nullptr);
+    frame(ImVec2(900.0f, 700.0f), false, false);
+  }
+
   void drawNode(NodeId node, PinId pin, PinKind kind) {
     beginNode(node);
     ImGui::Dummy(ImVec2(100.0f, 20.0f));
@@ -108,11 +117,7 @@ class ImGuiCanvas : public ::testing::Test {
 };
 
 TEST_F(ImGuiCanvas, LinkDraggedWithTheMouseIsAcceptedOnRelease) {
-  setCurrentEditor(editor_.get());
-  setNodePosition(kA, ImVec2(50.0f, 50.0f));
-  setNodePosition(kB, ImVec2(400.0f, 250.0f));
-  setCurrentEditor(nullptr);
-  frame(ImVec2(900.0f, 700.0f), false, false);
+  placeNodes();
   frame(ImVec2(900.0f, 700.0f), false, false);  // hover state settles
 
   const ImVec2 from = center(pinRect[kAOut.get()]);
@@ -129,11 +134,7 @@ TEST_F(ImGuiCanvas, LinkDraggedWithTheMouseIsAcceptedOnRelease) {
 }
 
 TEST_F(ImGuiCanvas, RightClickOpensThePopupAtTheCursorOnScreen) {
-  setCurrentEditor(editor_.get());
-  setNodePosition(kA, ImVec2(50.0f, 50.0f));
-  setNodePosition(kB, ImVec2(400.0f, 250.0f));
-  setCurrentEditor(nullptr);
-  frame(ImVec2(900.0f, 700.0f), false, false);
+  placeNodes();
   // Zoom out first so that canvas and screen coordinates differ.
   frame(ImVec2(300.0f, 200.0f), false, false, -2.0f);
   frame(ImVec2(300.0f, 200.0f), false, false);
@@ -147,11 +148,7 @@ TEST_F(ImGuiCanvas, RightClickOpensThePopupAtTheCursorOnScreen) {
 }
 
 TEST_F(ImGuiCanvas, NodeBodyIsDrawnWhereTheViewMapsIt) {
-  setCurrentEditor(editor_.get());
-  setNodePosition(kA, ImVec2(50.0f, 50.0f));
-  setNodePosition(kB, ImVec2(400.0f, 250.0f));
-  setCurrentEditor(nullptr);
-  frame(ImVec2(900.0f, 700.0f), false, false);
+  placeNodes();
   frame(ImVec2(250.0f, 180.0f), false, false, 3.0f);  // zoom in around a point
   frame(ImVec2(250.0f, 180.0f), false, false);
 
