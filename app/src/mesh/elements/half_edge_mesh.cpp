@@ -22,6 +22,42 @@ std::vector<std::uint32_t> makeLineIndices(const std::vector<std::uint32_t>& tri
   return lines;
 }
 
+// Ordered vertex pair -> last half-edge recorded for it. Open addressing in one allocation: a node-based
+// map would allocate once per half-edge, which dominated building large meshes.
+class EdgeTable {
+ public:
+  explicit EdgeTable(std::size_t capacity) {
+    std::size_t size = 16;
+    while (size < 2 * capacity) {
+      size *= 2;
+    }
+    _keys.assign(size, kEmpty);
+    _values.resize(size);
+  }
+  HalfEdge*& operator[](std::uint64_t key) {
+    std::size_t slot = find(key);
+    _keys[slot] = key;
+    return _values[slot];
+  }
+  HalfEdge* get(std::uint64_t key) const {
+    const std::size_t slot = find(key);
+    return _keys[slot] == key ? _values[slot] : nullptr;
+  }
+
+ private:
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+  std::size_t find(std::uint64_t key) const {
+    const std::size_t mask = _keys.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (_keys[slot] != kEmpty && _keys[slot] != key) {
+      slot = (slot + 1) & mask;
+    }
+    return slot;
+  }
+  std::vector<std::uint64_t> _keys;
+  std::vector<HalfEdge*> _values;
+};
+
 }  // namespace
 
 std::size_t HalfEdgeMesh::PositionKeyHash::operator()(const PositionKey& key) const {
@@ -81,6 +117,7 @@ void HalfEdgeMesh::validate() const {
 
 void HalfEdgeMesh::mergeVertices() {
   _positionToVertex.reserve(_positions.size());
+  _vertices.reserve(_positions.size());
   _indexToVertex.resize(_positions.size());
   for (std::uint32_t i = 0; i < _positions.size(); ++i) {
     const glm::vec3& p = _positions[i];
@@ -123,16 +160,17 @@ void HalfEdgeMesh::linkOpposites() {
   // Keyed by the ordered pair of merged vertices, so seam copies link across the seam. A later
   // half-edge with the same ordered pair (non-manifold or inconsistently oriented input) replaces an
   // earlier one.
-  std::unordered_map<std::uint64_t, HalfEdge*> verticesToEdge;
-  verticesToEdge.reserve(_halfEdges.size());
-  for (HalfEdge& he : _halfEdges) {
-    const std::uint64_t a = vertexIndex(*he.vertex);
-    const std::uint64_t b = vertexIndex(*he.next->vertex);
+  EdgeTable verticesToEdge(_halfEdges.size());
+  for (std::size_t k = 0; k < _halfEdges.size(); ++k) {
+    HalfEdge& he = _halfEdges[k];
+    const std::size_t nextCorner = k % 3 == 2 ? k - 2 : k + 1;
+    const std::uint64_t a = _indexToVertex[_triangleIndices[k]];
+    const std::uint64_t b = _indexToVertex[_triangleIndices[nextCorner]];
     verticesToEdge[(a << 32) | b] = &he;
-    const auto reversed = verticesToEdge.find((b << 32) | a);
-    if (reversed != verticesToEdge.end() && reversed->second != &he) {
-      he.opposite = reversed->second;
-      reversed->second->opposite = &he;
+    HalfEdge* reversed = verticesToEdge.get((b << 32) | a);
+    if (reversed != nullptr && reversed != &he) {
+      he.opposite = reversed;
+      reversed->opposite = &he;
     }
   }
 }
