@@ -7,7 +7,10 @@
 // header, and headers of other Dawn revisions number their enums differently (their RGBA8Unorm is this
 // binary's RGBA8Sint), so every value and field order here was taken from the tables bun-webgpu@0.1.7 uses to
 // drive this very binary; the surface and compilation-info records, which those tables lack, follow the
-// standard 1.0 layouts and were checked against the binary by the tests in tests/webgpu.
+// standard 1.0 layouts (the compilation records are checked by tests/webgpu, the surface records were
+// checked by presenting into an X window under Xvfb). Two facts differ from the standard header: the
+// work-done callback also receives a message, and the OpenGL ES backend reports adapters such as Mesa's
+// llvmpipe with the unknown adapter type.
 //
 // Only what the program needs is declared. Adding an entry point means checking its signature and every
 // record it takes against the binary: a wrong field order fails silently at run time.
