@@ -63,6 +63,9 @@ struct Node {
   // False for nodes whose drawable must follow their data even when not viewed.
   virtual bool updatesDrawableOnlyWhenSelected() const { return true; }
   virtual void setSelected(bool isSelected) { selected = isSelected; }
+  // Node body inside the node-editor canvas: coloured title band, then inputs on the left and
+  // outputs on the right. Thin ImGui and editor code (node_body_draw.cpp).
+  virtual void draw();
   // "Params" window: the coloured title band, then the node's parameters. Returns whether a
   // reported parameter changed. Thin ImGui code (node_draw.cpp), never called by the core.
   virtual void drawHeader();
