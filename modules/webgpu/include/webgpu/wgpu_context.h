@@ -7,7 +7,7 @@
 //
 //   every frame:
 //     context.processEvents();                                      // deliver WebGPU callbacks
-//     WGPUTextureView view = context.acquireFrameView();             // null: skip this frame
+//     WGPUTextureView view = context.acquireFrameView();             // null: skip drawing this frame
 //     ... render into view, submit on context.getQueue() ...
 //     context.present();
 //     context.resizeSwapChain(newWidth, newHeight);                  // after a framebuffer resize
@@ -33,14 +33,14 @@ struct NativeWindow {
   std::uint64_t window = 0;
 };
 
-// The adapter the context runs on, for diagnostics ("llvmpipe (LLVM 15.0.6, 256 bits)", OpenGLES, CPU).
+// The adapter the context runs on, for diagnostics ("llvmpipe (LLVM 15.0.6, 256 bits)", OpenGLES, unknown).
 struct AdapterDescription {
   std::string name;
   WGPUBackendType backend = WGPUBackendType_Undefined;
   WGPUAdapterType type = WGPUAdapterType_Unknown;
 };
 
-// "name (backend, type)", e.g. "llvmpipe (LLVM 15.0.6, 256 bits) (OpenGLES, CPU)".
+// "name (backend, type)", e.g. "llvmpipe (LLVM 15.0.6, 256 bits) (OpenGLES, unknown)".
 std::string describe(const AdapterDescription& adapter);
 
 class WGPUContext {
@@ -55,7 +55,8 @@ class WGPUContext {
   WGPUContext(const WGPUContext&) = delete;
   WGPUContext& operator=(const WGPUContext&) = delete;
 
-  // Finds an adapter (Vulkan discrete, integrated, then CPU; else OpenGL ES; never the Null adapter),
+  // Finds an adapter (Vulkan discrete, integrated, then CPU; else OpenGL ES, where Mesa's llvmpipe is
+  // found on machines without a GPU; never the Null adapter),
   // creates the device, the queue and a surface on the window, and configures the surface at width ×
   // height. Adapter and device creation are tried twice before giving up. Returns false, printing nothing,
   // when the window is missing or no adapter or device can be had; false when the surface cannot be made
