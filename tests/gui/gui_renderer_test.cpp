@@ -235,27 +235,48 @@ TEST_F(GuiRendererTest, LargerFrameGrowsBuffersAndHonoursVertexOffsets) {
   EXPECT_EQ(wrong, 0);
 }
 
+struct TextCase {
+  const char* name;
+  // Run before the frame: may rebuild the font atlas, as a change of content scale does.
+  std::function<void(GuiRenderer&)> before;
+};
+
 TEST_F(GuiRendererTest, TextSamplesTheFontAtlas) {
   ASSERT_GPU_CONTEXT(context);
-  const Image image = renderFrame(
-      buildFrame(1.0f, [](ImDrawList& list) { list.AddText(ImVec2(2, 2), IM_COL32(255, 255, 255, 255), "Orvessa"); }));
-  // Inside the text's bounding box, glyph pixels are (partly) white and the gaps between strokes keep the
-  // background: an unsampled atlas gives no white, a wrongly sampled one solid blocks.
-  int changed = 0;
-  int white = 0;
-  int total = 0;
-  for (std::uint32_t y = 2; y < 15; ++y) {
-    for (std::uint32_t x = 2; x < 2 + 7 * 7; ++x) {
-      const Texel texel = image.at(x, y);
-      ++total;
-      changed += texel != kClear ? 1 : 0;
-      white += texel == Texel{255, 255, 255, 255} ? 1 : 0;
+  const TextCase cases[] = {
+      {"atlas uploaded by init", [](GuiRenderer&) {}},
+      {"atlas rebuilt, uploaded again by newFrame",
+       [](GuiRenderer& guiRenderer) {
+         ImFontAtlas& fonts = *ImGui::GetIO().Fonts;
+         fonts.Clear();
+         fonts.AddFontDefault();
+         guiRenderer.newFrame();
+       }},
+  };
+  for (const TextCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    row.before(renderer);
+    ASSERT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
+    const Image image = renderFrame(buildFrame(
+        1.0f, [](ImDrawList& list) { list.AddText(ImVec2(2, 2), IM_COL32(255, 255, 255, 255), "Orvessa"); }));
+    // Inside the text's bounding box, glyph pixels are (partly) white and the gaps between strokes keep
+    // the background: an unsampled atlas gives no white, a wrongly sampled one solid blocks.
+    int changed = 0;
+    int white = 0;
+    int total = 0;
+    for (std::uint32_t y = 2; y < 15; ++y) {
+      for (std::uint32_t x = 2; x < 2 + 7 * 7; ++x) {
+        const Texel texel = image.at(x, y);
+        ++total;
+        changed += texel != kClear ? 1 : 0;
+        white += texel == Texel{255, 255, 255, 255} ? 1 : 0;
+      }
     }
+    EXPECT_GT(white, 20) << "no glyph reached full coverage";
+    EXPECT_GT(changed, 30);
+    EXPECT_LT(changed, total * 2 / 3) << "glyphs drawn as solid blocks";
+    EXPECT_EQ(image.at(40, 40), kClear) << "text drawn outside its line";
   }
-  EXPECT_GT(white, 20) << "no glyph reached full coverage";
-  EXPECT_GT(changed, 30);
-  EXPECT_LT(changed, total * 2 / 3) << "glyphs drawn as solid blocks";
-  EXPECT_EQ(image.at(40, 40), kClear) << "text drawn outside its line";
 }
 
 struct NothingCase {
