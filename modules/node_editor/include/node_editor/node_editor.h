@@ -15,8 +15,14 @@
 //   setCurrentEditor(nullptr);
 //
 // Between begin and end, ImGui positions (GetCursorScreenPos, item rectangles, draw-list
-// coordinates) are canvas units; the canvas maps them to the screen at end(). suspend()/resume()
-// bracket code that must work in screen space, such as opening popups.
+// coordinates, the mouse position) are canvas units; the canvas maps what was drawn to the screen
+// at end(). suspend()/resume() bracket code that must work in screen space: popups and tooltips.
+//
+// The user: left click selects a node or link (Ctrl toggles), left drag moves the selected nodes,
+// draws a link out of a pin, or on empty canvas a selection rectangle; a left click on empty
+// canvas clears the selection. Right click (no drag) asks for a context menu, right drag pans;
+// the wheel zooms around the cursor; Delete deletes the selection. The middle button is left to
+// whatever lies under the canvas's window (the 3D view orbits with it).
 #pragma once
 
 #include <imgui.h>

@@ -8,7 +8,7 @@ namespace norvale::node_editor {
 // Style values that callers push and pop around the pins they draw.
 enum class StyleVar {
   PivotAlignment,  // where on the pin's rectangle links attach, (0, 0) top-left to (1, 1) bottom-right
-  PivotSize,       // size of the attachment area, (0, 0) for a point
+  PivotSize,       // size of the attachment area; links attach at its centre, so only the alignment moves them
 };
 
 struct Style {
