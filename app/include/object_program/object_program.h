@@ -4,11 +4,14 @@
 //
 //   ObjectProgram program(context, camera, WindowInput::get());   // subscribes to window resizes
 //   program.init(nullptr);
-//   program.setGuiRecorder([&](WGPURenderPassEncoder pass) { gui.render(ImGui::GetDrawData(), pass); });
+//   program.setGuiRecorder([&](WGPURenderPassEncoder pass, std::uint32_t w, std::uint32_t h) {
+//     gui.render(ImGui::GetDrawData(), pass, w, h);
+//   });
 //   every frame: program.setDrawable(view.selectedDrawable()); program.frame();
 //   at exit:     program.release();
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,8 +37,8 @@ class WGPUContext;
 
 class ObjectProgram : public Observer<WindowResizeEvent> {
  public:
-  // Records the GUI into the second pass, which keeps the 3D image.
-  using GuiRecorder = std::function<void(WGPURenderPassEncoder)>;
+  // Records the GUI into the second pass, which keeps the 3D image; given the target's size in texels.
+  using GuiRecorder = std::function<void(WGPURenderPassEncoder, std::uint32_t width, std::uint32_t height)>;
 
   ObjectProgram(webgpu::WGPUContext& context, Camera& camera, IWindowInput& input);
   ~ObjectProgram() override;

@@ -198,7 +198,8 @@ WGPUCommandBuffer ObjectProgram::render(WGPUTextureView view) {
 
   WGPURenderPassEncoder uiPass = wgpuCommandEncoderBeginRenderPass(encoder, &uiRenderPassDescriptor);
   if (guiRecorder) {
-    guiRecorder(uiPass);
+    const WGPUExtent3D& target = depthTexture->texture.getSize();
+    guiRecorder(uiPass, target.width, target.height);
   }
   wgpuRenderPassEncoderEnd(uiPass);
   wgpuRenderPassEncoderRelease(uiPass);
