@@ -21,8 +21,8 @@
 // The user: left click selects a node or link (Ctrl toggles), left drag moves the selected nodes,
 // draws a link out of a pin, or on empty canvas a selection rectangle; a left click on empty
 // canvas clears the selection. Right click (no drag) asks for a context menu, right drag pans;
-// the wheel zooms around the cursor; Delete deletes the selection. The middle button is left to
-// whatever lies under the canvas's window (the 3D view orbits with it).
+// the wheel zooms around the cursor; Delete deletes the selection. The canvas ignores the middle
+// button, which belongs to the 3D view's orbit.
 #pragma once
 
 #include <imgui.h>
