@@ -56,6 +56,9 @@ class GuiRendererTest : public ::testing::Test {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DeltaTime = 1.0f / 60.0f;
+    // Without the anti-aliased fringe a filled triangle is exactly 3 indices, so a frame can have an odd
+    // index count (6 bytes), which the upload must pad to the 4-byte multiple queue writes take.
+    ImGui::GetStyle().AntiAliasedFill = false;
     renderer.init(*context, 3, WGPUTextureFormat_RGBA8Unorm);
   }
 
@@ -126,6 +129,7 @@ void drawScene(ImDrawList& list, float scale) {
   list.AddRectFilled(at(28, 8), at(60, 40), IM_COL32(0, 255, 0, 255));
   list.PopClipRect();
   list.AddRectFilled(at(4, 28), at(20, 44), IM_COL32(255, 255, 255, 128));
+  list.AddTriangleFilled(at(52, 24), at(64, 24), at(52, 36), IM_COL32(255, 255, 0, 255));
 }
 
 struct Probe {
@@ -153,6 +157,8 @@ const Probe kSceneProbes[] = {
     {"clip boundary, last row in", 50, 19, kGreen},
     {"clip boundary, first row out", 50, 20, kClear},
     {"translucent rectangle blends", 10, 36, kHalfWhiteOverBlue},
+    {"inside the triangle", 54, 26, {255, 255, 0, 255}},
+    {"beyond the triangle's diagonal", 62, 34, kClear},
 };
 
 class GuiRendererScaleTest : public GuiRendererTest, public ::testing::WithParamInterface<float> {};
@@ -160,7 +166,9 @@ class GuiRendererScaleTest : public GuiRendererTest, public ::testing::WithParam
 TEST_P(GuiRendererScaleTest, RectanglesAndClipRectangleLandOnTheirPixels) {
   ASSERT_GPU_CONTEXT(context);
   const float scale = GetParam();
-  const Image image = renderFrame(buildFrame(scale, [scale](ImDrawList& list) { drawScene(list, scale); }));
+  ImDrawData* drawData = buildFrame(scale, [scale](ImDrawList& list) { drawScene(list, scale); });
+  ASSERT_EQ(drawData->TotalIdxCount % 2, 1) << "the scene no longer has an odd index count";
+  const Image image = renderFrame(drawData);
   for (const Probe& probe : kSceneProbes) {
     SCOPED_TRACE(probe.name);
     const Texel texel = image.at(probe.x, probe.y);
