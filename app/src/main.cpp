@@ -1,0 +1,126 @@
+// Orvessa's entry point: creates the window, the GPU context, the GUI, the node view, the camera
+// controller and the 3D view, runs the frame loop until the window is closed, and tears down in the
+// reverse order of what depends on what.
+#include <backends/imgui_impl_glfw.h>
+#include <imgui.h>
+#include <lodepng.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "camera/camera.h"
+#include "camera/camera_controller.h"
+#include "glfw/glfw_factory.h"
+#include "gui/gui_renderer.h"
+#include "node/node_view.h"
+#include "object_program/object_program.h"
+#include "webgpu/wgpu_context.h"
+#include "window/dpi_handler.h"
+#include "window/window_input.h"
+
+namespace {
+
+// Process-wide objects. Those below exist before main; the owning pointers are filled by main. Static
+// objects go in reverse order after main: the GPU context (surface, queue, device) before the window
+// its surface presents to.
+Camera camera(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f);
+norvale::glfw::GLFWFactory windowFactory;
+norvale::webgpu::WGPUContext context;
+
+std::unique_ptr<NodeView> nodeView;
+std::unique_ptr<CameraController> cameraController;
+std::unique_ptr<norvale::ObjectProgram> objectProgram;
+gui::GuiRenderer guiRenderer;
+
+struct Icon {
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned char* pixels = nullptr;
+  unsigned error = 0;
+  ~Icon() { std::free(pixels); }
+};
+
+bool frame() {
+  context.processEvents();
+  guiRenderer.newFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  nodeView->evaluate();
+  nodeView->draw();
+  ImGui::Render();
+  objectProgram->setDrawable(nodeView->selectedDrawable());
+  objectProgram->frame();
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  const std::filesystem::path iconPath = std::filesystem::current_path() / "data" / "icon.png";
+  Icon icon;
+  icon.error = lodepng_decode32_file(&icon.pixels, &icon.width, &icon.height, iconPath.c_str());
+
+  if (!windowFactory.createWindow(800, 600, "Orvessa")) {
+    std::cout << "Could not create the window: is an X display available (DISPLAY)?" << std::endl;
+    return EXIT_FAILURE;
+  }
+  if (icon.error != 0) {
+    std::cout << "Could not load app icon: " << lodepng_error_text(icon.error) << std::endl;
+  } else {
+    windowFactory.setIcon(static_cast<int>(icon.width), static_cast<int>(icon.height), icon.pixels);
+  }
+
+  WindowInput& input = WindowInput::create(windowFactory.getWindow());
+  nodeView = std::make_unique<NodeView>(&context, &camera, input);
+  cameraController = std::make_unique<CameraController>(
+      camera, input, ViewportRatios{NodeView::paramsWidthRatio, NodeView::nodesHeightRatio}, 60.0f, 0.1f, 100.0f,
+      0.01f);
+  objectProgram = std::make_unique<norvale::ObjectProgram>(context, camera, input);
+
+  windowFactory.maximize();
+  // Maximising is asynchronous under a window manager: publish the size the window has now, so every
+  // observer starts from a real size; the maximised size follows as an ordinary resize.
+  input.publishCurrentSize();
+
+  const norvale::core::NativeWindowHandle handle = windowFactory.getNativeHandle();
+  const bool ready = context.init({handle.display, handle.window}, static_cast<std::uint32_t>(windowFactory.getWidth()),
+                                  static_cast<std::uint32_t>(windowFactory.getHeight()));
+  if (ready) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;
+    DpiHandler::create();
+    ImGui::StyleColorsDark();
+    ImGui_ImplGlfw_InitForOther(windowFactory.getWindow(), true);
+    guiRenderer.init(context, 3, context.getSwapChainFormat());
+    nodeView->init();
+    objectProgram->init(nullptr);
+    objectProgram->setGuiRecorder([](WGPURenderPassEncoder pass, std::uint32_t width, std::uint32_t height) {
+      guiRenderer.render(ImGui::GetDrawData(), pass, width, height);
+    });
+    windowFactory.show();
+    windowFactory.run(frame);
+  } else {
+    std::cout << "Could not start the GPU: no usable WebGPU adapter, device or window surface." << std::endl;
+  }
+
+  if (ready) {
+    guiRenderer.shutdown();
+    ImGui_ImplGlfw_Shutdown();
+  }
+  objectProgram->release();
+  nodeView->release();
+  if (ready) {
+    DpiHandler::destroy();
+  }
+  objectProgram.reset();
+  cameraController.reset();
+  nodeView.reset();
+  if (ready) {
+    ImGui::DestroyContext();
+  }
+  WindowInput::destroy();
+  return ready ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,50 @@
+#include "transform/multiply_node.h"
+
+#include <algorithm>
+
+#include "mesh/mesh.h"
+#include "node/input_update.h"
+#include "node/node_color.h"
+#include "node/version.h"
+
+namespace {
+const glm::vec3 kLow(0.15f, 0.15f, 0.15f);
+const glm::vec3 kHigh(1.0f, 0.0f, 0.0f);
+}  // namespace
+
+MultiplyNode::MultiplyNode(int& nextId, norvale::webgpu::WGPUContext* context)
+    : Node(context, nextId++, "Multiply", nodeColor(NodeCategory::Values)) {
+  declarePins(
+      nextId,
+      {{"mesh", PinType::Mesh}, {"vertex values a", PinType::VertexValues}, {"vertex values b", PinType::VertexValues}},
+      {{"vertex values", PinType::VertexValues}});
+}
+
+void MultiplyNode::evaluate(InputUpdate& update) {
+  Mesh* mesh = update.get<Mesh>("mesh");
+  const auto* a = update.get<std::vector<float>>("vertex values a");
+  const auto* b = update.get<std::vector<float>>("vertex values b");
+  if (mesh == nullptr || a == nullptr || b == nullptr) {
+    valuesDrawable.reset();
+    output.reset();
+    clearOutputs();
+    return;
+  }
+  const bool meshChanged = update.changed("mesh");
+  if (!output || meshChanged) {
+    output = std::make_shared<std::vector<float>>(mesh->elements.vertices().size(), 0.0f);
+    outputs[0].data = output;
+  }
+  const std::size_t common = std::min({a->size(), b->size(), output->size()});
+  std::transform(a->begin(), a->begin() + common, b->begin(), output->begin(), std::multiplies<float>());
+  if (!valuesDrawable || meshChanged) {
+    valuesDrawable = std::make_unique<VertexValuesDrawable>(context, output.get(), mesh, false, kLow, kHigh);
+  }
+}
+
+void MultiplyNode::updateOutputVersions() {
+  Node::updateOutputVersions();
+  if (output) {
+    outputs[0].version = foldContents(outputs[0].version, *output);
+  }
+}

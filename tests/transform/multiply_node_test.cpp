@@ -1,0 +1,101 @@
+// The Multiply node on a small quad: products of the common prefix, in-place refills seen by the
+// version, and missing inputs clearing the output.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "mesh/mesh.h"
+#include "node/input_update.h"
+#include "transform/multiply_node.h"
+#include "webgpu/gpu_context.h"
+
+namespace {
+
+using Values = std::vector<float>;
+
+std::shared_ptr<Mesh> quad(const norvale::webgpu::WGPUContext& context) {
+  MeshData data;
+  data.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  data.normals.assign(4, glm::vec3(0, 0, 1));
+  data.triangleIndices = {0, 1, 2, 0, 2, 3};
+  return std::make_shared<Mesh>(context, std::move(data));
+}
+
+class MultiplyNodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context = norvale::webgpu::testing::gpuContext();
+    ASSERT_GPU_CONTEXT(context);
+    mesh = quad(*context);
+    node = std::make_unique<MultiplyNode>(nextId, context);
+  }
+
+  // One update as the graph makes it: inputs whose handle differs from the pin's are reported changed,
+  // evaluate runs when any did, then the pins take the new handles and the outputs are re-versioned.
+  void evaluate(std::shared_ptr<Mesh> meshInput, std::shared_ptr<Values> a, std::shared_ptr<Values> b) {
+    const PinData handles[] = {meshInput, a, b};
+    InputUpdate update(node->inputs);
+    for (std::size_t i = 0; i < node->inputs.size(); ++i) {
+      if (handles[i] != node->inputs[i].data) {
+        update.set(node->inputs[i].name, handles[i]);
+      }
+    }
+    if (update.anyChanged) {
+      node->evaluate(update);
+    }
+    for (std::size_t i = 0; i < node->inputs.size(); ++i) {
+      node->inputs[i].data = handles[i];
+    }
+    node->updateOutputVersions();
+  }
+  const Values* output() const { return static_cast<const Values*>(node->outputs[0].data.get()); }
+
+  norvale::webgpu::WGPUContext* context = nullptr;
+  int nextId = 1;
+  std::shared_ptr<Mesh> mesh;
+  std::unique_ptr<MultiplyNode> node;
+};
+
+TEST_F(MultiplyNodeTest, MultipliesOnlyTheCommonPrefixOfTheInputs) {
+  evaluate(mesh, std::make_shared<Values>(Values{1, 2, 3, 4}), std::make_shared<Values>(Values{2, 0.5f, -1}));
+  ASSERT_NE(output(), nullptr);
+  EXPECT_EQ(*output(), (Values{2, 1, -3, 0}));
+  EXPECT_NE(node->drawable(), nullptr);
+}
+
+TEST_F(MultiplyNodeTest, RefillInPlaceChangesTheVersionOnlyWhenValuesChange) {
+  auto a = std::make_shared<Values>(Values{1, 2, 3, 4});
+  auto b = std::make_shared<Values>(Values{1, 1, 1, 1});
+  evaluate(mesh, a, b);
+  const Values* first = output();
+  const std::uint64_t version = node->outputs[0].version;
+
+  evaluate(mesh, std::make_shared<Values>(*a), std::make_shared<Values>(*b));
+  EXPECT_EQ(output(), first) << "the output must be refilled in place while the mesh stays";
+  EXPECT_EQ(node->outputs[0].version, version);
+
+  evaluate(mesh, a, std::make_shared<Values>(Values{1, 1, 1, 2}));
+  EXPECT_EQ(output(), first);
+  EXPECT_NE(node->outputs[0].version, version);
+}
+
+TEST_F(MultiplyNodeTest, AnyMissingInputClearsTheOutputAndTheDrawable) {
+  auto values = std::make_shared<Values>(Values{1, 2, 3, 4});
+  struct Case {
+    const char* name;
+    bool withMesh, withA, withB;
+  };
+  for (const Case& row :
+       {Case{"no mesh", false, true, true}, Case{"no a", true, false, true}, Case{"no b", true, true, false}}) {
+    SCOPED_TRACE(row.name);
+    evaluate(mesh, values, values);
+    ASSERT_NE(output(), nullptr);
+    evaluate(row.withMesh ? mesh : nullptr, row.withA ? values : nullptr, row.withB ? values : nullptr);
+    EXPECT_EQ(output(), nullptr);
+    EXPECT_EQ(node->drawable(), nullptr);
+    EXPECT_EQ(node->outputs[0].version, 0u);
+  }
+}
+
+}  // namespace
