@@ -1,0 +1,150 @@
+// The Mesh node's loading rules, run against the preset files in data/ of the checkout.
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "mesh/mesh_node.h"
+#include "mesh/ply.h"
+#include "webgpu/gpu_context.h"
+
+namespace {
+
+using norvale::webgpu::testing::gpuContext;
+
+class MeshNodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GPU_CONTEXT(gpuContext());
+    const char* source = std::getenv("ORVESSA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr) << "run through ctest, which sets ORVESSA_SOURCE_DIR";
+    // The node reads its presets from "data" under the working directory, as the program does.
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(source);
+  }
+  void TearDown() override {
+    if (!previous.empty()) {
+      std::filesystem::current_path(previous);
+    }
+  }
+
+  std::string statusText(const MeshNode& node) { return node.status.text(StatusMessage::Clock::now()).value_or("-"); }
+
+  // A copy of a preset without some of its vertex properties, in the temporary folder.
+  std::string presetWithout(bool normals, bool uvs, const std::string& name) {
+    MeshData data;
+    EXPECT_EQ(loadPly("data/mimulus.ply", data), kPlyOk);
+    std::vector<glm::vec3> keptNormals = normals ? data.normals : std::vector<glm::vec3>(data.positions.size());
+    const MeshArrays arrays{data.positions, keptNormals, uvs ? data.uvs : noUvs, data.triangleIndices};
+    std::string bytes;
+    formatPly(arrays, {}, PlyEncoding::Ascii, bytes);
+    if (!normals) {
+      for (const char* line : {"property float nx\n", "property float ny\n", "property float nz\n"}) {
+        bytes.erase(bytes.find(line), std::strlen(line));
+      }
+      bytes = stripColumns(bytes, 3, 3);
+    }
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  // Removes `count` values starting at column `first` from every vertex line.
+  static std::string stripColumns(const std::string& bytes, std::size_t first, std::size_t count) {
+    const std::size_t body = bytes.find("end_header\n") + 11;
+    std::string out = bytes.substr(0, body);
+    std::istringstream lines(bytes.substr(body));
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      std::vector<std::string> values{std::istream_iterator<std::string>(words), {}};
+      if (values.size() >= first + count && values[0] != "3") {
+        values.erase(values.begin() + static_cast<long>(first), values.begin() + static_cast<long>(first + count));
+      }
+      for (const std::string& value : values) {
+        out += value + ' ';
+      }
+      out += '\n';
+    }
+    return out;
+  }
+
+  std::filesystem::path previous;
+  const std::vector<glm::vec2> noUvs;
+};
+
+TEST_F(MeshNodeTest, FreshNodeShowsTheFirstPreset) {
+  int nextId = 1;
+  MeshNode node(nextId, gpuContext());
+  EXPECT_EQ(node.id, 1);
+  ASSERT_EQ(node.outputs.size(), 1u);
+  EXPECT_EQ(node.outputs[0].id, 2);
+  EXPECT_EQ(node.outputs[0].name, "mesh");
+  EXPECT_TRUE(node.inputs.empty());
+  ASSERT_NE(node.mesh, nullptr);
+  EXPECT_EQ(node.outputs[0].data, node.mesh);
+  EXPECT_EQ(node.drawable(), node.mesh.get());
+  EXPECT_EQ(node.mesh->elements.vertices().size(), 4500u);
+  EXPECT_EQ(statusText(node), "Successfully loaded.");
+  EXPECT_EQ(node.dataDirectory.back(), std::filesystem::path::preferred_separator);
+}
+
+TEST_F(MeshNodeTest, ChoosingAPresetReloadsOnTheNextUpdateOnly) {
+  int nextId = 1;
+  MeshNode node(nextId, gpuContext());
+  const std::shared_ptr<Mesh> first = node.mesh;
+  node.selectedPreset = 2;
+  EXPECT_EQ(node.mesh, first);
+  node.update({});
+  EXPECT_EQ(node.currentFile, "mimulus.ply");
+  EXPECT_NE(node.mesh, first);
+  EXPECT_EQ(node.outputs[0].version, node.outputVersion(node.outputs[0]));
+  const std::shared_ptr<Mesh> mimulus = node.mesh;
+  const std::uint64_t version = node.outputs[0].version;
+  node.update({});
+  EXPECT_EQ(node.mesh, mimulus);
+  EXPECT_EQ(node.outputs[0].version, version);
+}
+
+TEST_F(MeshNodeTest, MissingCustomFileKeepsTheMeshAndFallsBackToPresets) {
+  int nextId = 1;
+  MeshNode node(nextId, gpuContext());
+  const std::shared_ptr<Mesh> first = node.mesh;
+  node.useCustom = true;
+  node.customPath = "data/no_such_petal.ply";
+  node.load();
+  EXPECT_EQ(statusText(node), "Could not load.\nMSH_PLY: File was not open. Please open file first.");
+  EXPECT_FALSE(node.useCustom);
+  EXPECT_EQ(node.mesh, first);
+  EXPECT_EQ(node.outputs[0].data, first);
+}
+
+TEST_F(MeshNodeTest, CustomFilesWithoutNormalsFailAndWithoutUvsLoad) {
+  int nextId = 1;
+  MeshNode node(nextId, gpuContext());
+  const std::shared_ptr<Mesh> first = node.mesh;
+  node.useCustom = true;
+  node.customPath = presetWithout(false, true, "orvessa_no_normals.ply");
+  node.load();
+  EXPECT_EQ(statusText(node), "Could not load.\nMesh has no normals.");
+  EXPECT_TRUE(node.useCustom);
+  EXPECT_EQ(node.mesh, first);
+
+  // While the custom path is in use, a preset change waits.
+  node.selectedPreset = 1;
+  node.update({});
+  EXPECT_EQ(node.currentFile, "platycodon.ply");
+
+  node.customPath = presetWithout(true, false, "orvessa_no_uvs.ply");
+  node.load();
+  EXPECT_EQ(statusText(node), "Successfully loaded.");
+  ASSERT_NE(node.mesh, first);
+  EXPECT_FALSE(node.mesh->getUvBuffer().has_value());
+  EXPECT_EQ(node.mesh->elements.vertices().size(), 3955u);
+}
+
+}  // namespace
