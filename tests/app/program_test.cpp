@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,7 +79,7 @@ class Program {
 fs::path makeWorkdir(bool withIcon) {
   char pattern[] = "/tmp/orvessa-run-XXXXXX";
   fs::path dir = mkdtemp(pattern);
-  fs::copy(fs::path(std::getenv("ORVESSA_SOURCE_DIR")) / "data", dir / "data", fs::copy_options::recursive);
+  fs::copy(fs::path(ORVESSA_SOURCE_DIR) / "data", dir / "data", fs::copy_options::recursive);
   if (!withIcon) {
     fs::remove(dir / "data" / "icon.png");
   }

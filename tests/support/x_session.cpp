@@ -104,7 +104,7 @@ XSession::XSession(bool withWindowManager) {
     windowManager_ = spawn({"openbox"}, display_);
     // The manager is ready once it has announced its EWMH support on the root window.
     bool ready = false;
-    for (int i = 0; i < 200 && !ready; ++i) {
+    for (int i = 0; i < 800 && !ready; ++i) {
       ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", display_).output.find("window id") !=
               std::string::npos;
       if (!ready) {
