@@ -1,6 +1,7 @@
 // Malformed PLY files, each made by one mutation of a valid file, must fail with their code and
 // leave no mesh behind.
 #include <functional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,46 @@ TEST(PlyMalformed, EachMutationFailsWithItsCodeAndNoMesh) {
     data.triangleIndices.assign(3, 9);
     EXPECT_EQ(parsePly(row.make(), data), row.code) << plyStatusMessage(row.code);
     EXPECT_TRUE(data.positions.empty() && data.normals.empty() && data.uvs.empty() && data.triangleIndices.empty());
+  }
+}
+
+// Random byte edits of valid files (fixed seed): every outcome is either a complete, consistent mesh or
+// a failure with nothing in it.
+TEST(PlyMalformed, RandomEditsGiveAWholeMeshOrNothing) {
+  std::minstd_rand random(20261213u);
+  for (PlyEncoding encoding : {PlyEncoding::Ascii, PlyEncoding::BinaryLittleEndian, PlyEncoding::BinaryBigEndian}) {
+    const std::string original = valid(encoding);
+    for (int round = 0; round < 1500; ++round) {
+      std::string bytes = original;
+      const int edits = 1 + static_cast<int>(random() % 4);
+      for (int e = 0; e < edits; ++e) {
+        const std::size_t at = random() % bytes.size();
+        switch (random() % 3) {
+          case 0:
+            bytes[at] = static_cast<char>(random() % 256);
+            break;
+          case 1:
+            bytes.erase(at, 1 + random() % 8);
+            break;
+          default:
+            bytes.insert(at, 1, static_cast<char>("0123456789 -.\n"[random() % 15]));
+            break;
+        }
+      }
+      MeshData data;
+      const int status = parsePly(bytes, data);
+      if (status != kPlyOk) {
+        ASSERT_TRUE(data.positions.empty() && data.normals.empty() && data.uvs.empty() && data.triangleIndices.empty())
+            << "round " << round;
+        continue;
+      }
+      ASSERT_TRUE(data.normals.empty() || data.normals.size() == data.positions.size());
+      ASSERT_TRUE(data.uvs.empty() || data.uvs.size() == data.positions.size());
+      ASSERT_EQ(data.triangleIndices.size() % 3, 0u);
+      for (std::uint32_t index : data.triangleIndices) {
+        ASSERT_LT(index, data.positions.size()) << "round " << round;
+      }
+    }
   }
 }
 

@@ -202,14 +202,17 @@ TEST(Ply, FileFunctionsReportOnTheConsole) {
   MeshData data;
   const int loaded = loadPly(path.string(), data);
   const int missing = loadPly((path.parent_path() / "no_such_file.ply").string(), data);
+  const int folder = loadPly(path.parent_path().string(), data);
   const int unwritable = savePly((path.parent_path() / "no_such_dir" / "x.ply").string(), mesh->arrays(), {}, false);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "MSH_PLY: No errors.\nMSH_PLY: No errors.\n"
+            "MSH_PLY: File was not open. Please open file first.\n"
             "MSH_PLY: File was not open. Please open file first.\n"
             "MSH_PLY: File was not open. Please open file first.\n");
   EXPECT_EQ(saved, kPlyOk);
   EXPECT_EQ(loaded, kPlyOk);
   EXPECT_EQ(missing, kPlyFileNotOpen);
+  EXPECT_EQ(folder, kPlyFileNotOpen);
   EXPECT_EQ(unwritable, kPlyFileNotOpen);
   EXPECT_TRUE(data.positions.empty());
   std::filesystem::remove(path);

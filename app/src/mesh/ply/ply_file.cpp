@@ -14,6 +14,10 @@ int report(int status) {
 }
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    return false;  // opens on some systems, then reads as empty
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     return false;
