@@ -22,40 +22,43 @@ std::vector<std::uint32_t> makeLineIndices(const std::vector<std::uint32_t>& tri
   return lines;
 }
 
-// Ordered vertex pair -> last half-edge recorded for it. Open addressing in one allocation: a node-based
-// map would allocate once per half-edge, which dominated building large meshes.
+// Ordered vertex pair -> index of the last half-edge recorded for it. Open addressing in two flat
+// arrays at about half load: a node-based map would allocate once per half-edge, which dominated
+// building large meshes.
 class EdgeTable {
  public:
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
   explicit EdgeTable(std::size_t capacity) {
     std::size_t size = 16;
-    while (size < 2 * capacity) {
+    while (size < capacity + capacity / 2) {
       size *= 2;
     }
     _keys.assign(size, kEmpty);
     _values.resize(size);
   }
-  HalfEdge*& operator[](std::uint64_t key) {
-    std::size_t slot = find(key);
-    _keys[slot] = key;
-    return _values[slot];
-  }
-  HalfEdge* get(std::uint64_t key) const {
+  void set(std::uint64_t key, std::uint32_t value) {
     const std::size_t slot = find(key);
-    return _keys[slot] == key ? _values[slot] : nullptr;
+    _keys[slot] = key;
+    _values[slot] = value;
+  }
+  std::uint32_t get(std::uint64_t key) const {
+    const std::size_t slot = find(key);
+    return _keys[slot] == key ? _values[slot] : kNone;
   }
 
  private:
   static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   std::size_t find(std::uint64_t key) const {
     const std::size_t mask = _keys.size() - 1;
-    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 24) & mask;
     while (_keys[slot] != kEmpty && _keys[slot] != key) {
       slot = (slot + 1) & mask;
     }
     return slot;
   }
   std::vector<std::uint64_t> _keys;
-  std::vector<HalfEdge*> _values;
+  std::vector<std::uint32_t> _values;
 };
 
 }  // namespace
@@ -166,11 +169,11 @@ void HalfEdgeMesh::linkOpposites() {
     const std::size_t nextCorner = k % 3 == 2 ? k - 2 : k + 1;
     const std::uint64_t a = _indexToVertex[_triangleIndices[k]];
     const std::uint64_t b = _indexToVertex[_triangleIndices[nextCorner]];
-    verticesToEdge[(a << 32) | b] = &he;
-    HalfEdge* reversed = verticesToEdge.get((b << 32) | a);
-    if (reversed != nullptr && reversed != &he) {
-      he.opposite = reversed;
-      reversed->opposite = &he;
+    verticesToEdge.set((a << 32) | b, static_cast<std::uint32_t>(k));
+    const std::uint32_t reversed = verticesToEdge.get((b << 32) | a);
+    if (reversed != EdgeTable::kNone && reversed != k) {
+      he.opposite = &_halfEdges[reversed];
+      _halfEdges[reversed].opposite = &he;
     }
   }
 }
