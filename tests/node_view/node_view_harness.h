@@ -1,0 +1,119 @@
+// NodeViewTest: the node view in a real GLFW window with a real GPU device, driven one GUI frame at a
+// time with synthetic mouse and keyboard input written straight into ImGui's IO, and helpers that find
+// on screen what the view drew (texts, nodes, pins, menu items) the way a user finds them: by reading.
+//
+//   TEST_F(NodeViewTest, Example) {
+//     MultiplyNode* node = addFromMenu<MultiplyNode>("Transform", "Multiply");
+//     drag(pinOnScreen(*root(), "mesh", PinKind::Output), pinOnScreen(*node, "mesh", PinKind::Input));
+//     click(emptyCanvasPoint());
+//   }
+//
+// Each test gets a fresh window, GUI context and view, and runs in a temporary working directory that
+// sees the program's "data" folder, so the editor's "NodeEditor.json" never lands in the build folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "glfw/glfw_factory.h"
+#include "node/node_view.h"
+
+struct GLFWwindow;
+
+namespace node_view_testing {
+
+// One line of text as drawn: the characters (runs of blanks read back as spaces) and each
+// character's rectangle on screen.
+struct TextRun {
+  std::string text;
+  std::vector<ImRect> glyphs;
+  ImRect bounds() const;
+};
+
+// The texts of `window`'s draw list in drawing order, read back from the font's glyph quads.
+std::vector<TextRun> drawnText(const ImGuiWindow& window);
+// Screen rectangle of `text` drawn in `window` as whole words (bounded by blanks or line ends).
+std::optional<ImRect> findText(const ImGuiWindow& window, std::string_view text);
+
+// The state of the mouse and keys during one frame.
+struct GuiInput {
+  ImVec2 mouse{-FLT_MAX, -FLT_MAX};
+  bool left = false;
+  bool right = false;
+  float wheel = 0.0f;
+  bool deleteKey = false;
+};
+
+class NodeViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // One GUI frame: evaluate, draw, render.
+  void frame(const GuiInput& input);
+  // Frames with the mouse resting where it was and nothing pressed.
+  void idle(int frames = 1);
+  void click(ImVec2 at, int button = ImGuiMouseButton_Left);
+  // Press at `from`, move in steps to `to`, release there, then one idle frame.
+  void drag(ImVec2 from, ImVec2 to);
+  void pressDelete();
+
+  // Adds a node through the "Nodes" menu bar by clicking `menu`, then `item`; the new node, or null.
+  template <class T>
+  T* addFromMenu(const char* menu, const char* item) {
+    return dynamic_cast<T*>(clickMenuItem(menu, item));
+  }
+  Node* clickMenuItem(const char* menu, const char* item);
+  // Right-clicks the node's title and returns the popup that opened, or null.
+  ImGuiWindow* openContextMenu(const Node& node);
+
+  // Windows of the latest frame.
+  static ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
+  static ImGuiWindow* canvasWindow();
+  static ImGuiWindow* topPopup();  // the innermost open popup
+  // What of the canvas is visible on screen.
+  static ImRect canvasClip();
+
+  // Where the node and its pins are on screen, read from the canvas's texts: the title, one line per
+  // pin (inputs first), in the order the view draws the graph's vertices.
+  struct NodeOnScreen {
+    ImRect title;
+    ImRect bounds;  // every text of the node
+    std::vector<ImRect> inputs;
+    std::vector<ImRect> outputs;
+  };
+  std::optional<NodeOnScreen> locate(const Node& node) const;
+  // Centre of the pin's line; the first input, else the first output, of that name.
+  ImVec2 pinOnScreen(const Node& node, const std::string& pinName, PinKind kind) const;
+  ImVec2 titleOnScreen(const Node& node) const;
+  // Zooms out with the wheel over the canvas until every node is inside the visible canvas.
+  void showAllNodes();
+  // A point of the visible canvas clear of every node.
+  ImVec2 emptyCanvasPoint() const;
+
+  Node* root() const { return view->getRootNode(); }
+  std::size_t linkCount() const { return boost::num_edges(view->graph().graph()); }
+  // Links into that input pin.
+  std::vector<const Link*> linksInto(const Pin& input) const;
+  int selectedCount() const;
+
+  norvale::glfw::GLFWFactory factory;
+  GLFWwindow* glfwWindow = nullptr;
+  std::unique_ptr<NodeView> view;
+  ImVec2 mouse{-FLT_MAX, -FLT_MAX};
+
+ private:
+  std::filesystem::path previousDirectory;
+  std::filesystem::path workDirectory;
+  ImGuiContext* gui = nullptr;
+};
+
+}  // namespace node_view_testing

@@ -1,0 +1,70 @@
+// The "Nodes" menu bar and the node context menus, driven by clicking what is drawn.
+#include <string>
+#include <vector>
+
+#include "node_view/node_view_harness.h"
+#include "transform/multiply_node.h"
+
+namespace node_view_testing {
+namespace {
+
+using NodeViewMenu = NodeViewTest;
+
+TEST_F(NodeViewMenu, MultiplyArrivesLinkedToTheMeshSelectedAndInView) {
+  MultiplyNode* node = addFromMenu<MultiplyNode>("Transform", "Multiply");
+  ASSERT_NE(node, nullptr);
+
+  const std::vector<const Link*> meshLinks = linksInto(*node->findInput("mesh"));
+  ASSERT_EQ(meshLinks.size(), 1u);
+  EXPECT_EQ(meshLinks[0]->startPin, root()->findOutput("mesh"));
+  EXPECT_TRUE(linksInto(*node->findInput("vertex values a")).empty());
+  EXPECT_TRUE(linksInto(*node->findInput("vertex values b")).empty());
+  EXPECT_EQ(linkCount(), 1u);
+
+  EXPECT_EQ(view->getSelectedNode(), node);
+  EXPECT_EQ(selectedCount(), 1);
+  // The link is live: the next evaluation delivered the root's mesh.
+  ASSERT_NE(root()->findOutput("mesh")->data, nullptr);
+  EXPECT_EQ(node->findInput("mesh")->data, root()->findOutput("mesh")->data);
+
+  const std::optional<NodeOnScreen> where = locate(*node);
+  ASSERT_TRUE(where);
+  EXPECT_TRUE(canvasClip().Contains(where->title)) << "the new node is centred in the visible canvas";
+}
+
+struct ContextMenuCase {
+  const char* name;
+  bool onMesh;  // else on a Multiply node
+  std::vector<std::string> lines;
+};
+
+class NodeContextMenu : public NodeViewTest, public ::testing::WithParamInterface<ContextMenuCase> {};
+
+TEST_P(NodeContextMenu, RightClickShowsTheNodesFactsAndDeleteOnlyForDeletableNodes) {
+  const ContextMenuCase& row = GetParam();
+  Node* multiply = addFromMenu<MultiplyNode>("Transform", "Multiply");
+  ASSERT_NE(multiply, nullptr);
+  showAllNodes();
+  const Node& target = row.onMesh ? *root() : *multiply;
+
+  ImGuiWindow* popup = openContextMenu(target);
+  ASSERT_NE(popup, nullptr) << "no popup after a right click";
+  std::vector<std::string> lines;
+  for (const TextRun& run : drawnText(*popup)) {
+    lines.push_back(run.text);
+  }
+  EXPECT_EQ(lines, row.lines);
+  // A right click without a drag neither selects nor moves anything.
+  EXPECT_EQ(view->getSelectedNode(), multiply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, NodeContextMenu,
+    ::testing::Values(
+        ContextMenuCase{"Mesh", true, {"Node Context Menu", "ID: 1", "Type: Mesh", "Inputs: 0", "Outputs: 1"}},
+        ContextMenuCase{
+            "Multiply", false, {"Node Context Menu", "ID: 3", "Type: Multiply", "Inputs: 3", "Outputs: 1", "Delete"}}),
+    [](const ::testing::TestParamInfo<ContextMenuCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace node_view_testing

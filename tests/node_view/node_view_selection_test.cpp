@@ -1,0 +1,51 @@
+// Selection with the mouse: exactly one node is selected at any time.
+#include "node_view/node_view_harness.h"
+#include "transform/multiply_node.h"
+
+namespace node_view_testing {
+namespace {
+
+class NodeViewSelection : public NodeViewTest {
+ protected:
+  void SetUp() override {
+    NodeViewTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
+    multiply = addFromMenu<MultiplyNode>("Transform", "Multiply");
+    ASSERT_NE(multiply, nullptr);
+    showAllNodes();
+  }
+
+  Node* multiply = nullptr;
+};
+
+TEST_F(NodeViewSelection, RectangleOverTwoNodesKeepsTheSecondTheEditorReports) {
+  click(titleOnScreen(*root()));
+  ASSERT_EQ(view->getSelectedNode(), root());
+  const std::optional<NodeOnScreen> mesh = locate(*root());
+  const std::optional<NodeOnScreen> other = locate(*multiply);
+  ASSERT_TRUE(mesh && other);
+  ImRect both = mesh->bounds;
+  both.Add(other->bounds);
+  both.Expand(16.0f);
+  ASSERT_TRUE(canvasClip().Contains(both));
+
+  drag(both.Min, both.Max);
+  // The rectangle meets the nodes in drawing order, mesh first.
+  EXPECT_EQ(view->getSelectedNode(), multiply);
+  EXPECT_EQ(selectedCount(), 1);
+  idle(2);
+  EXPECT_EQ(view->getSelectedNode(), multiply) << "the editor's selection was narrowed too";
+  EXPECT_EQ(selectedCount(), 1);
+}
+
+TEST_F(NodeViewSelection, ClickOnEmptyCanvasSelectsTheMesh) {
+  ASSERT_EQ(view->getSelectedNode(), multiply);
+  click(emptyCanvasPoint());
+  EXPECT_EQ(view->getSelectedNode(), root());
+  EXPECT_EQ(selectedCount(), 1);
+}
+
+}  // namespace
+}  // namespace node_view_testing
