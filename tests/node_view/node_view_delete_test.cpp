@@ -1,4 +1,5 @@
 // Deleting nodes with the Delete key and with the context menu's "Delete".
+#include <ostream>
 #include <string>
 
 #include "node_view/node_view_harness.h"
@@ -12,6 +13,10 @@ struct DeleteCase {
   bool onMesh;   // else on the first Multiply node
   bool withKey;  // else with the context menu
 };
+
+void PrintTo(const DeleteCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class NodeViewDeletion : public NodeViewTest, public ::testing::WithParamInterface<DeleteCase> {};
 

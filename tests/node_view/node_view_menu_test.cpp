@@ -1,4 +1,5 @@
 // The "Nodes" menu bar and the node context menus, driven by clicking what is drawn.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct ContextMenuCase {
   bool onMesh;  // else on a Multiply node
   std::vector<std::string> lines;
 };
+
+void PrintTo(const ContextMenuCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class NodeContextMenu : public NodeViewTest, public ::testing::WithParamInterface<ContextMenuCase> {};
 

@@ -36,8 +36,16 @@ TEST_F(NodeViewSelection, RectangleOverTwoNodesKeepsTheSecondTheEditorReports) {
   EXPECT_EQ(view->getSelectedNode(), multiply);
   EXPECT_EQ(selectedCount(), 1);
   idle(2);
-  EXPECT_EQ(view->getSelectedNode(), multiply) << "the editor's selection was narrowed too";
+  EXPECT_EQ(view->getSelectedNode(), multiply);
   EXPECT_EQ(selectedCount(), 1);
+
+  // The editor's selection was narrowed too: dragging the kept node leaves the mesh node where it was.
+  const ImVec2 meshBefore = locate(*root())->title.Min;
+  const ImVec2 grip = titleOnScreen(*multiply);
+  drag(grip, ImVec2(grip.x + 40.0f, grip.y));
+  EXPECT_NEAR(locate(*multiply)->title.Min.x, other->title.Min.x + 40.0f, 1.0f);
+  EXPECT_EQ(locate(*root())->title.Min.x, meshBefore.x);
+  EXPECT_EQ(locate(*root())->title.Min.y, meshBefore.y);
 }
 
 TEST_F(NodeViewSelection, ClickOnEmptyCanvasSelectsTheMesh) {
