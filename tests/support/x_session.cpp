@@ -53,10 +53,6 @@ void stop(pid_t& pid) {
   pid = -1;
 }
 
-bool alive(pid_t pid) {
-  return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
-}
-
 }  // namespace
 
 CommandResult runCommand(const std::string& command, const std::string& display) {
@@ -77,29 +73,27 @@ CommandResult runCommand(const std::string& command, const std::string& display)
 }
 
 XSession::XSession(bool withWindowManager) {
-  for (int n = 170; n < 260 && display_.empty(); ++n) {
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-        !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      display_ = ":" + std::to_string(n);
-    }
-  }
-  if (display_.empty()) {
-    error_ = "no free X display number";
+  // Xvfb picks a free display number itself and writes it to a pipe once it accepts connections, so
+  // sessions started at the same time by parallel tests never race for one number.
+  int ready[2];
+  if (pipe(ready) != 0) {
+    error_ = "no pipe for Xvfb";
     return;
   }
-  server_ = spawn({"Xvfb", display_, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, "");
-  const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-  for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i) {
-    if (!alive(server_)) {
-      error_ = "Xvfb exited at start";
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  server_ =
+      spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}, "");
+  close(ready[1]);
+  std::string number;
+  char c = 0;
+  while (read(ready[0], &c, 1) == 1 && c != '\n') {
+    number += c;
   }
-  if (!std::filesystem::exists(socket)) {
-    error_ = "Xvfb did not open " + socket;
+  close(ready[0]);
+  if (number.empty()) {
+    error_ = "Xvfb did not start";
     return;
   }
+  display_ = ":" + number;
   if (withWindowManager) {
     windowManager_ = spawn({"openbox"}, display_);
     // The manager is ready once it has announced its EWMH support on the root window.
