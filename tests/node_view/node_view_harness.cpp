@@ -272,7 +272,7 @@ ImRect NodeViewTest::canvasClip() {
   return visible;
 }
 
-std::optional<NodeViewTest::NodeOnScreen> NodeViewTest::locate(const Node& node) const {
+std::optional<NodeOnScreen> NodeViewTest::locate(const Node& node) const {
   ImGuiWindow* canvas = canvasWindow();
   if (canvas == nullptr) {
     return std::nullopt;

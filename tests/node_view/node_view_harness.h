@@ -43,6 +43,14 @@ std::vector<TextRun> drawnText(const ImGuiWindow& window);
 // Screen rectangle of `text` drawn in `window` as whole words (bounded by blanks or line ends).
 std::optional<ImRect> findText(const ImGuiWindow& window, std::string_view text);
 
+// A node's texts on screen: its title and one line per pin, in declaration order.
+struct NodeOnScreen {
+  ImRect title;
+  ImRect bounds;  // every text of the node
+  std::vector<ImRect> inputs;
+  std::vector<ImRect> outputs;
+};
+
 // The state of the mouse and keys during one frame.
 struct GuiInput {
   ImVec2 mouse{-FLT_MAX, -FLT_MAX};
@@ -84,12 +92,6 @@ class NodeViewTest : public ::testing::Test {
 
   // Where the node and its pins are on screen, read from the canvas's texts: the title, one line per
   // pin (inputs first), in the order the view draws the graph's vertices.
-  struct NodeOnScreen {
-    ImRect title;
-    ImRect bounds;  // every text of the node
-    std::vector<ImRect> inputs;
-    std::vector<ImRect> outputs;
-  };
   std::optional<NodeOnScreen> locate(const Node& node) const;
   // Centre of the pin's line; the first input, else the first output, of that name.
   ImVec2 pinOnScreen(const Node& node, const std::string& pinName, PinKind kind) const;

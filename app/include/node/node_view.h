@@ -74,6 +74,8 @@ class NodeView : public Observer<WindowResizeEvent> {
   IWindowInput* input;
   std::unique_ptr<norvale::node_editor::EditorContext> editor;
   bool firstFrame = true;
+  // While set, selecting a node adds it to the editor's selection instead of replacing it.
+  bool keepEditorSelection = false;
   int windowWidth = 0;
   int windowHeight = 0;
 };

@@ -41,7 +41,7 @@ NodeView::NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindo
     }
     ed::EditorContext* previous = ed::currentEditor();
     ed::setCurrentEditor(editor.get());
-    ed::selectNode(static_cast<std::uint64_t>(nodeId), false);
+    ed::selectNode(static_cast<std::uint64_t>(nodeId), keepEditorSelection);
     ed::setCurrentEditor(previous);
   });
 }
@@ -254,5 +254,9 @@ void NodeView::handleSelection() {
   if (count >= 2) {
     ed::clearSelection();
   }
+  // No node selected may mean a link was clicked: the mesh node becomes the viewed node beside the link,
+  // which stays selected in the editor so that Delete still removes it.
+  keepEditorSelection = count == 0;
   nodes.applyEditorSelection(std::span<const int>(ids.data(), static_cast<std::size_t>(count)));
+  keepEditorSelection = false;
 }
