@@ -17,6 +17,7 @@ struct LayoutCase {
   ImVec2 paramsSize;
   ImVec2 nodesPos;
   ImVec2 nodesSize;
+  ImVec2 canvasSize;
 };
 
 void expectNear(ImVec2 actual, ImVec2 expected, const char* what) {
@@ -28,8 +29,8 @@ using NodeViewLayout = NodeViewTest;
 
 TEST_F(NodeViewLayout, WindowsFollowEveryResize) {
   const LayoutCase rows[] = {
-      {"smaller", 640, 480, {512, 0}, {128, 288}, {0, 288}, {640, 192}},
-      {"back to 1000 by 500", 1000, 500, {800, 0}, {200, 300}, {0, 300}, {1000, 200}},
+      {"smaller", 640, 480, {512, 0}, {128, 288}, {0, 288}, {640, 192}, {640, 168}},
+      {"back to 1000 by 500", 1000, 500, {800, 0}, {200, 300}, {0, 300}, {1000, 200}, {1000, 175}},
   };
   for (const LayoutCase& row : rows) {
     SCOPED_TRACE(row.name);
@@ -49,6 +50,9 @@ TEST_F(NodeViewLayout, WindowsFollowEveryResize) {
     expectNear(params->Size, row.paramsSize, "Params size");
     expectNear(nodes->Pos, row.nodesPos, "Nodes position");
     expectNear(nodes->Size, row.nodesSize, "Nodes size");
+    ASSERT_NE(canvasWindow(), nullptr);
+    expectNear(canvasWindow()->Size, row.canvasSize, "canvas size");
+    EXPECT_GE(canvasWindow()->Pos.y, nodes->MenuBarRect().Max.y) << "the canvas sits below the menu bar";
   }
 }
 

@@ -50,9 +50,15 @@ TEST_F(NodeViewSelection, RectangleOverTwoNodesKeepsTheSecondTheEditorReports) {
 
 TEST_F(NodeViewSelection, ClickOnEmptyCanvasSelectsTheMesh) {
   ASSERT_EQ(view->getSelectedNode(), multiply);
+  ASSERT_TRUE(findText(*window("Params"), "Multiply"));
   click(emptyCanvasPoint());
   EXPECT_EQ(view->getSelectedNode(), root());
   EXPECT_EQ(selectedCount(), 1);
+  // "Params" and the 3D view show the mesh node.
+  EXPECT_TRUE(findText(*window("Params"), "Mesh"));
+  EXPECT_FALSE(findText(*window("Params"), "Multiply"));
+  ASSERT_NE(root()->drawable(), nullptr);
+  EXPECT_EQ(view->selectedDrawable(), root()->drawable());
 }
 
 }  // namespace
