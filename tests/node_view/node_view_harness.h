@@ -3,9 +3,11 @@
 // on screen what the view drew (texts, nodes, pins, menu items) the way a user finds them: by reading.
 //
 //   TEST_F(NodeViewTest, Example) {
-//     MultiplyNode* node = addFromMenu<MultiplyNode>("Transform", "Multiply");
-//     drag(pinOnScreen(*root(), "mesh", PinKind::Output), pinOnScreen(*node, "mesh", PinKind::Input));
-//     click(emptyCanvasPoint());
+//     MultiplyNode* a = addFromMenu<MultiplyNode>("Transform", "Multiply");
+//     MultiplyNode* b = addFromMenu<MultiplyNode>("Transform", "Multiply");
+//     showAllNodes();
+//     drag(pinOnScreen(*a, "vertex values", PinKind::Output), pinOnScreen(*b, "vertex values a", PinKind::Input));
+//     click(emptyCanvasPoint());   // selects the mesh node
 //   }
 //
 // Each test gets a fresh window, GUI context and view, and runs in a temporary working directory that
@@ -16,6 +18,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cfloat>
 #include <filesystem>
 #include <memory>
 #include <optional>
