@@ -41,8 +41,10 @@ struct DragCase {
 };
 
 TEST_F(NodeViewLinking, DragFromOutputToInputOfTheSameTypeOnlyLinks) {
+  // In order: the first row's link stays, so the cycle row has something to close.
   const DragCase rows[] = {
       {"output to input", {1, "vertex values", PinKind::Output}, {0, "vertex values a", PinKind::Input}, true},
+      {"closing a cycle", {0, "vertex values", PinKind::Output}, {1, "vertex values b", PinKind::Input}, false},
       {"input to output", {0, "vertex values b", PinKind::Input}, {2, "vertex values", PinKind::Output}, false},
       {"within one node", {1, "vertex values", PinKind::Output}, {1, "vertex values b", PinKind::Input}, false},
       {"across types", {-1, "mesh", PinKind::Output}, {2, "vertex values a", PinKind::Input}, false},
