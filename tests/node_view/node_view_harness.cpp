@@ -117,6 +117,12 @@ std::optional<ImRect> findText(const ImGuiWindow& window, std::string_view text)
   return std::nullopt;
 }
 
+bool drawnInColor(const ImGuiWindow& window, const ImVec4& color) {
+  const ImU32 packed = ImGui::ColorConvertFloat4ToU32(color);
+  const ImVector<ImDrawVert>& vertices = window.DrawList->VtxBuffer;
+  return std::any_of(vertices.begin(), vertices.end(), [&](const ImDrawVert& v) { return v.col == packed; });
+}
+
 void NodeViewTest::SetUp() {
   // Headless EGL for the device even though DISPLAY names the X server the window lives on.
   setenv("EGL_PLATFORM", "surfaceless", 1);
@@ -207,13 +213,21 @@ void NodeViewTest::click(ImVec2 at, int button) {
 }
 
 void NodeViewTest::drag(ImVec2 from, ImVec2 to) {
+  pressAndMove(from, to);
+  release();
+}
+
+void NodeViewTest::pressAndMove(ImVec2 from, ImVec2 to) {
   frame({.mouse = from});
   constexpr int kSteps = 4;
   for (int step = 0; step <= kSteps; ++step) {
     const float t = static_cast<float>(step) / kSteps;
     frame({.mouse = ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t), .left = true});
   }
-  frame({.mouse = to});
+}
+
+void NodeViewTest::release() {
+  frame({.mouse = mouse});
   idle();
 }
 

@@ -45,6 +45,8 @@ struct TextRun {
 std::vector<TextRun> drawnText(const ImGuiWindow& window);
 // Screen rectangle of `text` drawn in `window` as whole words (bounded by blanks or line ends).
 std::optional<ImRect> findText(const ImGuiWindow& window, std::string_view text);
+// Whether anything in `window` was drawn in exactly that colour.
+bool drawnInColor(const ImGuiWindow& window, const ImVec4& color);
 
 // A node's texts on screen: its title and one line per pin, in declaration order.
 struct NodeOnScreen {
@@ -75,6 +77,9 @@ class NodeViewTest : public ::testing::Test {
   void click(ImVec2 at, int button = ImGuiMouseButton_Left);
   // Press at `from`, move in steps to `to`, release there, then one idle frame.
   void drag(ImVec2 from, ImVec2 to);
+  // The two halves of a drag, for looking at the screen while the button is still held.
+  void pressAndMove(ImVec2 from, ImVec2 to);
+  void release();
   void pressDelete();
 
   // Adds a node through the "Nodes" menu bar by clicking `menu`, then `item`; the new node, or null.

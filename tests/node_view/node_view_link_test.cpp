@@ -27,6 +27,9 @@ class NodeViewLinking : public NodeViewTest {
   Node* multiply[3] = {};
 };
 
+const ImVec4 kAcceptColor(128 / 255.0f, 1.0f, 128 / 255.0f, 1.0f);
+const ImVec4 kRejectColor(1.0f, 128 / 255.0f, 128 / 255.0f, 1.0f);
+
 struct PinEnd {
   int node;  // index into the Multiply nodes, -1 for the mesh node
   const char* pin;
@@ -47,8 +50,8 @@ TEST_F(NodeViewLinking, DragFromOutputToInputOfTheSameTypeOnlyLinks) {
       {"closing a cycle", {0, "vertex values", PinKind::Output}, {1, "vertex values b", PinKind::Input}, false},
       {"input to output", {0, "vertex values b", PinKind::Input}, {2, "vertex values", PinKind::Output}, false},
       {"within one node", {1, "vertex values", PinKind::Output}, {1, "vertex values b", PinKind::Input}, false},
-      {"across types", {-1, "mesh", PinKind::Output}, {2, "vertex values a", PinKind::Input}, false},
-      {"mesh into a value input", {2, "vertex values", PinKind::Output}, {0, "mesh", PinKind::Input}, false},
+      {"mesh into a value input", {-1, "mesh", PinKind::Output}, {2, "vertex values a", PinKind::Input}, false},
+      {"values into a mesh input", {2, "vertex values", PinKind::Output}, {0, "mesh", PinKind::Input}, false},
   };
   for (const DragCase& row : rows) {
     SCOPED_TRACE(row.name);
@@ -63,8 +66,12 @@ TEST_F(NodeViewLinking, DragFromOutputToInputOfTheSameTypeOnlyLinks) {
     }
     ASSERT_TRUE(start && end);
 
-    drag(pinOnScreen(*node(row.from.node), row.from.pin, row.from.kind),
-         pinOnScreen(*node(row.to.node), row.to.pin, row.to.kind));
+    pressAndMove(pinOnScreen(*node(row.from.node), row.from.pin, row.from.kind),
+                 pinOnScreen(*node(row.to.node), row.to.pin, row.to.kind));
+    // Over the end pin, before the release, the dragged link shows the verdict.
+    EXPECT_TRUE(drawnInColor(*canvasWindow(), row.links ? kAcceptColor : kRejectColor));
+    EXPECT_FALSE(drawnInColor(*canvasWindow(), row.links ? kRejectColor : kAcceptColor));
+    release();
 
     if (row.links) {
       EXPECT_EQ(linkCount(), before + 1);
