@@ -38,6 +38,7 @@ class Program {
         _exit(126);
       }
       std::freopen(output_.c_str(), "w", stdout);
+      std::freopen((output_.string() + ".err").c_str(), "w", stderr);
       execl(ORVESSA_PROGRAM, ORVESSA_PROGRAM, static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -63,14 +64,23 @@ class Program {
     return exitCode_;
   }
 
-  std::string output() const {
-    std::ifstream in(output_);
+  std::string output() const { return read(output_); }
+
+  // What to show when the program misbehaved: whether it ended, and both of its output streams.
+  std::string diagnosis() {
+    std::optional<int> code = waitForExit(std::chrono::seconds(0));
+    return (code ? "exited with " + std::to_string(*code) : std::string("still running")) + "\nstdout:\n" + output() +
+           "\nstderr:\n" + read(output_.string() + ".err");
+  }
+
+ private:
+  static std::string read(const fs::path& file) {
+    std::ifstream in(file);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
 
- private:
   pid_t pid_ = -1;
   std::optional<int> exitCode_;
   fs::path output_;
@@ -142,7 +152,7 @@ TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
   Program program(session.display(), workdir);
 
   auto window = testsupport::findWindow(session.display(), "Orvessa", 60);
-  ASSERT_TRUE(window) << "no window titled Orvessa; output:\n" << program.output();
+  ASSERT_TRUE(window) << "no window titled Orvessa; " << program.diagnosis();
   auto g = waitMaximised(session.display(), *window);
   ASSERT_TRUE(g) << "the window was not maximised";
 
@@ -200,7 +210,7 @@ TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
   Program program(session.display(), workdir);
 
   auto window = testsupport::findWindow(session.display(), "Orvessa", 60);
-  ASSERT_TRUE(window) << "no window; output:\n" << program.output();
+  ASSERT_TRUE(window) << "no window titled Orvessa; " << program.diagnosis();
   runCommand("wmctrl -c Orvessa", session.display());
   auto code = program.waitForExit(30s);
   ASSERT_TRUE(code);

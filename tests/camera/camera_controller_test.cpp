@@ -12,7 +12,7 @@
 #include <glm/vec4.hpp>
 
 #include "camera/camera_controller.h"
-#include "window/fake_window_input.h"
+#include "support/fake_window_input.h"
 #include "window/recorder.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "buffer/texture.h"
 #include "gui/gui_renderer.h"
+#include "support/gpu_context.h"
 #include "webgpu/commands.h"
-#include "webgpu/gpu_context.h"
 #include "webgpu/readback.h"
 
 namespace gui {

@@ -23,8 +23,7 @@ struct PresetCase {
 };
 
 std::filesystem::path dataFolder() {
-  const char* source = std::getenv("ORVESSA_SOURCE_DIR");
-  return source == nullptr ? std::filesystem::path() : std::filesystem::path(source) / "data";
+  return std::filesystem::path(ORVESSA_SOURCE_DIR) / "data";
 }
 
 std::string firstLines(const std::filesystem::path& path) {
@@ -38,9 +37,6 @@ class Presets : public ::testing::TestWithParam<PresetCase> {};
 
 TEST_P(Presets, LoadAsOneCleanOrientedSurface) {
   const PresetCase& preset = GetParam();
-  if (dataFolder().empty()) {
-    GTEST_SKIP() << "ORVESSA_SOURCE_DIR is not set; run through ctest";
-  }
   const std::filesystem::path path = dataFolder() / preset.file;
   EXPECT_NE(firstLines(path).find(preset.formatLine), std::string::npos);
   MeshData data;
@@ -56,15 +52,20 @@ TEST_P(Presets, LoadAsOneCleanOrientedSurface) {
   }
   EXPECT_EQ(seam, preset.hasSeam);
 
-  // About 2 units across, centred, so that the default camera frames it.
-  glm::vec3 low(1e9f), high(-1e9f);
+  // About 2 units across, centred, and facing the default camera (eye on +x, looking at the origin)
+  // so that it frames the petal face-on.
+  glm::vec3 low(1e9f), high(-1e9f), normalSum(0.0f);
   for (const glm::vec3& p : mesh._positions) {
     low = glm::min(low, p);
     high = glm::max(high, p);
   }
+  for (const glm::vec3& n : mesh._normals) {
+    normalSum += n;
+  }
   EXPECT_LT(glm::length(0.5f * (low + high)), 0.1f);
-  EXPECT_GT(glm::max(high.x - low.x, high.y - low.y), 1.5f);
+  EXPECT_GT(glm::max(high.y - low.y, high.z - low.z), 1.5f);
   EXPECT_LT(glm::length(high - low), 3.0f);
+  EXPECT_GT(normalSum.x, 0.8f * glm::length(normalSum)) << "the petal does not face the default camera";
 
   // Linked half-edges run against each other (consistent orientation) and normals face the side the
   // triangles wind towards.

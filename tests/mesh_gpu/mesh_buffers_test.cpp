@@ -6,7 +6,7 @@
 
 #include "mesh/mesh.h"
 #include "mesh/vertex_values_drawable.h"
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 #include "webgpu/readback.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "mesh/mesh_node.h"
 #include "mesh/ply.h"
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 
 namespace {
 
@@ -20,11 +20,9 @@ class MeshNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_GPU_CONTEXT(gpuContext());
-    const char* source = std::getenv("ORVESSA_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "run through ctest, which sets ORVESSA_SOURCE_DIR";
     // The node reads its presets from "data" under the working directory, as the program does.
     previous = std::filesystem::current_path();
-    std::filesystem::current_path(source);
+    std::filesystem::current_path(ORVESSA_SOURCE_DIR);
   }
   void TearDown() override {
     if (!previous.empty()) {

@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 #include "window/dpi_handler.h"
 #include "window/window_input.h"
 #include "window/x_session.h"

@@ -10,9 +10,9 @@
 #include "camera/camera.h"
 #include "node/drawable.h"
 #include "object_program/object_program.h"
-#include "webgpu/gpu_context.h"
+#include "support/fake_window_input.h"
+#include "support/gpu_context.h"
 #include "webgpu/readback.h"
-#include "window/fake_window_input.h"
 
 namespace {
 

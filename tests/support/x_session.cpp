@@ -16,7 +16,7 @@
 namespace testsupport {
 namespace {
 
-pid_t spawn(const std::vector<std::string>& argv, const std::string& display) {
+pid_t spawn(const std::vector<std::string>& argv, const std::string& display, const char* errorLog = "/dev/null") {
   pid_t pid = fork();
   if (pid == 0) {
     if (!display.empty()) {
@@ -24,7 +24,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& display) {
     }
     // Keep the helper processes quiet and detached from the test's terminal.
     std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    std::freopen(errorLog, "w", stderr);
     std::vector<char*> args;
     for (const auto& a : argv) {
       args.push_back(const_cast<char*>(a.c_str()));
@@ -95,18 +95,26 @@ XSession::XSession(bool withWindowManager) {
   }
   display_ = ":" + number;
   if (withWindowManager) {
-    windowManager_ = spawn({"openbox"}, display_);
-    // The manager is ready once it has announced its EWMH support on the root window.
+    // The manager is ready once it has announced its EWMH support on the root window. Openbox was
+    // seen to exit silently at start about once in fifty sessions on a loaded machine: start it again.
+    const std::string log = "/tmp/orvessa-wm" + display_.substr(1) + ".log";
     bool ready = false;
-    for (int i = 0; i < 800 && !ready; ++i) {
-      ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", display_).output.find("window id") !=
-              std::string::npos;
-      if (!ready) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int attempt = 0; attempt < 3 && !ready; ++attempt) {
+      windowManager_ = spawn({"openbox"}, display_, log.c_str());
+      for (int i = 0; i < 400 && !ready; ++i) {
+        ready = runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null", display_).output.find("window id") !=
+                std::string::npos;
+        if (!ready && waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) {
+          windowManager_ = -1;
+          break;
+        }
+        if (!ready) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
       }
     }
     if (!ready) {
-      error_ = "window manager did not start";
+      error_ = "window manager did not start on " + display_ + ": " + runCommand("cat " + log).output;
       return;
     }
   }

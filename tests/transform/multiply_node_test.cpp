@@ -7,8 +7,8 @@
 
 #include "mesh/mesh.h"
 #include "node/input_update.h"
+#include "support/gpu_context.h"
 #include "transform/multiply_node.h"
-#include "webgpu/gpu_context.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "pipeline/bindings.h"
 #include "pipeline/color_target.h"
 #include "pipeline/pipeline_builder.h"
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 #include "webgpu/offscreen_pass.h"
 #include "webgpu/readback.h"
 

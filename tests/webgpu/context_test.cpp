@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 #include "webgpu/wgpu_context.h"
 
 namespace norvale::webgpu {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "buffer/buffer.h"
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 #include "webgpu/readback.h"
 
 namespace norvale::webgpu {

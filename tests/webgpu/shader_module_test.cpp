@@ -5,7 +5,7 @@
 #include <string>
 
 #include "pipeline/shader_module.h"
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 
 namespace norvale::webgpu {
 namespace {

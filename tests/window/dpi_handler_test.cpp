@@ -4,8 +4,8 @@
 
 #include <imgui.h>
 
+#include "support/fake_window_input.h"
 #include "window/dpi_handler.h"
-#include "window/fake_window_input.h"
 
 namespace {
 

@@ -30,6 +30,19 @@ void centre(MeshData& data) {
   }
 }
 
+// The petals are shaped in the xy plane with the cup opening towards +z. The 3D view starts with the
+// eye on +x looking at the origin with +y up, so turn them a quarter about y: the inside of the cup
+// then faces the eye, tip up.
+void faceTheCamera(MeshData& data) {
+  const auto turn = [](glm::vec3& v) { v = glm::vec3(v.z, v.y, -v.x); };
+  for (glm::vec3& p : data.positions) {
+    turn(p);
+  }
+  for (glm::vec3& n : data.normals) {
+    turn(n);
+  }
+}
+
 struct Preset {
   const char* file;
   PetalShape shape;
@@ -46,6 +59,7 @@ bool writePreset(const std::filesystem::path& folder, const Preset& preset) {
   options.seamAt = preset.seamAt;
   MeshData data = meshRows(preset.shape, options);
   centre(data);
+  faceTheCamera(data);
   try {
     const HalfEdgeMesh mesh(data.positions, data.normals, data.uvs, data.triangleIndices);
     std::printf("%s: %zu attribute indices, %zu vertices, %zu triangles, mean edge %.4f\n", preset.file,

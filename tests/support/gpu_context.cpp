@@ -1,4 +1,4 @@
-#include "webgpu/gpu_context.h"
+#include "support/gpu_context.h"
 
 #include <iostream>
 #include <memory>
