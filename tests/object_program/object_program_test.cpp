@@ -78,10 +78,10 @@ class ObjectProgramTest : public ::testing::Test {
   }
 
   // Renders one frame into a texture of the window's format and reads it back.
-  std::vector<std::uint8_t> renderFrame() {
-    norvale::webgpu::Texture target(kSize, kSize, context->getDevice(), context->getSwapChainFormat(), 4,
+  std::vector<std::uint8_t> renderFrame(std::uint32_t size = kSize) {
+    norvale::webgpu::Texture target(size, size, context->getDevice(), context->getSwapChainFormat(), 4,
                                     WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc);
-    WGPUCommandBuffer commands = program->render(target.getView());
+    WGPUCommandBuffer commands = program->render(target.getView(), target.getSize());
     wgpuQueueSubmit(context->getQueue(), 1, &commands);
     wgpuCommandBufferRelease(commands);
     auto texels = norvale::webgpu::readTexture(*context, target);
@@ -89,8 +89,9 @@ class ObjectProgramTest : public ::testing::Test {
     return texels.value_or(std::vector<std::uint8_t>{});
   }
 
-  static std::array<int, 3> rgbAt(const std::vector<std::uint8_t>& texels, std::uint32_t x, std::uint32_t y) {
-    const std::size_t at = (std::size_t{y} * kSize + x) * 4;
+  static std::array<int, 3> rgbAt(const std::vector<std::uint8_t>& texels, std::uint32_t x, std::uint32_t y,
+                                  std::uint32_t width = kSize) {
+    const std::size_t at = (std::size_t{y} * width + x) * 4;
     return {texels[at], texels[at + 1], texels[at + 2]};
   }
 
@@ -108,6 +109,18 @@ TEST_F(ObjectProgramTest, WithoutDrawableTheWholeViewIsLightGrey) {
       EXPECT_EQ(rgbAt(texels, x, y), (std::array<int, 3>{222, 222, 222})) << "at " << x << ", " << y;
     }
   }
+}
+
+// The window grows (maximised) between the resize the program last applied and the frame it draws into.
+TEST_F(ObjectProgramTest, AFrameLargerThanTheLastResizeIsStillDrawn) {
+  constexpr std::uint32_t kLarger = 2 * kSize;
+  TriangleDrawable triangle(*context, true, {1, 0, 0});
+  program->setDrawable(&triangle);
+  std::vector<std::uint8_t> texels = renderFrame(kLarger);
+  program->setDrawable(nullptr);
+  ASSERT_EQ(texels.size(), kLarger * kLarger * 4);
+  EXPECT_EQ(rgbAt(texels, kLarger - 2, kLarger - 2, kLarger), (std::array<int, 3>{222, 222, 222}));
+  EXPECT_NE(rgbAt(texels, kSize / 2, kSize / 2 + 4, kLarger), (std::array<int, 3>{222, 222, 222}));
 }
 
 TEST_F(ObjectProgramTest, BackFacesAreDrawnAndLitLikeFrontFaces) {

@@ -56,9 +56,10 @@ class ObjectProgram : public Observer<WindowResizeEvent> {
   // camera uniforms used by the next frame. A frame the surface cannot give (outdated after a resize) is
   // skipped, the rest still happens.
   void frame();
-  // Records both passes drawing into `view` (the size of the last applied resize) and returns the
-  // command buffer, which the caller submits and releases.
-  WGPUCommandBuffer render(WGPUTextureView view);
+  // Records both passes drawing into `view`, a texture of `size`, and returns the command buffer, which the
+  // caller submits and releases. The depth texture follows the target's size: a window can change size
+  // between a resize event and the surface's reconfiguration.
+  WGPUCommandBuffer render(WGPUTextureView view, WGPUExtent3D size);
   // Camera matrix and light direction into the uniform buffers.
   void updateUniforms();
 
@@ -80,7 +81,8 @@ class ObjectProgram : public Observer<WindowResizeEvent> {
   };
 
   void buildPipeline();
-  void createSizedObjects();
+  // The colour attachment of the 3D pass and a depth texture of width × height.
+  void createSizedObjects(std::uint32_t targetWidth, std::uint32_t targetHeight);
 
   const char* vertexShaderSource;
   const char* fragmentShaderSource;

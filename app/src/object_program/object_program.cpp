@@ -80,7 +80,7 @@ void ObjectProgram::init(IDrawable* initialDrawable) {
   assert(uniformBindGroup != nullptr && "uniform_buffer_bind_group != nullptr");
 
   buildPipeline();
-  createSizedObjects();
+  createSizedObjects(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
 
   uiColorAttachment.view = nullptr;
   uiColorAttachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
@@ -97,8 +97,7 @@ void ObjectProgram::init(IDrawable* initialDrawable) {
   initialised = true;
 }
 
-// The colour attachment of the 3D pass and the depth texture, at the current size.
-void ObjectProgram::createSizedObjects() {
+void ObjectProgram::createSizedObjects(std::uint32_t targetWidth, std::uint32_t targetHeight) {
   colorAttachment.view = nullptr;
   colorAttachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
   colorAttachment.resolveTarget = nullptr;
@@ -106,8 +105,8 @@ void ObjectProgram::createSizedObjects() {
   colorAttachment.storeOp = WGPUStoreOp_Store;
   const double grey = static_cast<double>(0.87f);
   colorAttachment.clearValue = WGPUColor{grey, grey, grey, 1.0};
-  depthTexture = std::make_unique<DepthTexture>(static_cast<std::uint32_t>(std::max(width, 1)),
-                                                static_cast<std::uint32_t>(std::max(height, 1)), context->getDevice());
+  depthTexture =
+      std::make_unique<DepthTexture>(std::max(targetWidth, 1u), std::max(targetHeight, 1u), context->getDevice());
   renderPassDescriptor.label = WGPUStringView{nullptr, 0};
   renderPassDescriptor.colorAttachmentCount = 1;
   renderPassDescriptor.colorAttachments = &colorAttachment;
@@ -150,21 +149,26 @@ void ObjectProgram::frame() {
   }
   WGPUTextureView view = context->acquireFrameView();
   if (view != nullptr) {
-    WGPUCommandBuffer commands = render(view);
+    WGPUCommandBuffer commands = render(view, context->getFrameSize());
     wgpuQueueSubmit(context->getQueue(), 1, &commands);
     wgpuCommandBufferRelease(commands);
     context->present();
   }
   if (resizePending) {
     depthTexture->release();
-    createSizedObjects();
+    createSizedObjects(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     context->resizeSwapChain(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
     resizePending = false;
   }
   updateUniforms();
 }
 
-WGPUCommandBuffer ObjectProgram::render(WGPUTextureView view) {
+WGPUCommandBuffer ObjectProgram::render(WGPUTextureView view, WGPUExtent3D size) {
+  const WGPUExtent3D& depthSize = depthTexture->texture.getSize();
+  if (depthSize.width != size.width || depthSize.height != size.height) {
+    depthTexture->release();
+    createSizedObjects(size.width, size.height);
+  }
   colorAttachment.view = view;
   uiColorAttachment.view = view;
   WGPUCommandEncoder encoder = webgpu::createCommandEncoder(*context);
@@ -172,8 +176,7 @@ WGPUCommandBuffer ObjectProgram::render(WGPUTextureView view) {
   WGPURenderPassEncoder pass = wgpuCommandEncoderBeginRenderPass(encoder, &renderPassDescriptor);
   wgpuRenderPassEncoderSetPipeline(pass, pipeline);
   if (drawable != nullptr) {
-    // The viewport must lie inside the target, whose size is that of the last applied resize; a viewport
-    // from a newer size waits for the resize to be applied.
+    // The viewport must lie inside the target, which may still have the size before the last resize.
     const Viewport viewport = camera->getViewport();
     const WGPUExtent3D& target = depthTexture->texture.getSize();
     const float x = std::clamp(viewport.origin.x, 0.0f, float(target.width));

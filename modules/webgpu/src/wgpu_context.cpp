@@ -266,6 +266,13 @@ WGPUTextureView WGPUContext::acquireFrameView() {
   return frameView;
 }
 
+WGPUExtent3D WGPUContext::getFrameSize() const {
+  if (frameTexture == nullptr) {
+    return WGPUExtent3D{0, 0, 1};
+  }
+  return WGPUExtent3D{wgpuTextureGetWidth(frameTexture), wgpuTextureGetHeight(frameTexture), 1};
+}
+
 void WGPUContext::present() {
   if (frameView == nullptr) {
     return;

@@ -1110,6 +1110,8 @@ void wgpuBufferRelease(WGPUBuffer buffer);
 WGPUTextureView wgpuTextureCreateView(WGPUTexture texture, const WGPUTextureViewDescriptor* descriptor);
 void wgpuTextureDestroy(WGPUTexture texture);
 void wgpuTextureRelease(WGPUTexture texture);
+std::uint32_t wgpuTextureGetWidth(WGPUTexture texture);
+std::uint32_t wgpuTextureGetHeight(WGPUTexture texture);
 void wgpuTextureViewRelease(WGPUTextureView textureView);
 void wgpuSamplerRelease(WGPUSampler sampler);
 

@@ -79,6 +79,10 @@ class WGPUContext {
   // context owns the view until present().
   WGPUTextureView acquireFrameView();
 
+  // Size in texels of the frame acquired by acquireFrameView(), (0, 0) without one. A window can change size
+  // between a resize event and the surface's reconfiguration, so targets drawn beside the frame (depth)
+  // follow this rather than the last configured size.
+  WGPUExtent3D getFrameSize() const;
   // Shows the frame acquired by acquireFrameView() and releases it. Does nothing without one.
   void present();
 
