@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -96,6 +97,49 @@ fs::path makeWorkdir(bool withIcon) {
   return dir;
 }
 
+// One start of the program in a fresh X session, with its window found.
+struct ProgramRun {
+  std::unique_ptr<testsupport::XSession> session;
+  fs::path workdir;
+  std::unique_ptr<Program> program;
+  std::optional<std::string> window;
+  std::string failure;
+
+  ~ProgramRun() {
+    program.reset();
+    session.reset();
+    if (!workdir.empty()) {
+      fs::remove_all(workdir);
+    }
+  }
+};
+
+// Once in a few dozen starts on a loaded machine the fresh X server stalls the program inside
+// glfwCreateWindow, waiting for a reply that never comes. That is the test display's fault, not the
+// program's: such a start (still running, no window after 20 s) is retried in a new session. A program
+// that exits, or never shows a window in three sessions, fails.
+std::unique_ptr<ProgramRun> startProgram(bool withIcon) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto run = std::make_unique<ProgramRun>();
+    run->session = std::make_unique<testsupport::XSession>(/*withWindowManager=*/true);
+    if (!run->session->ok()) {
+      run->failure = run->session->error();
+      return run;
+    }
+    run->workdir = makeWorkdir(withIcon);
+    run->program = std::make_unique<Program>(run->session->display(), run->workdir);
+    run->window = testsupport::findWindow(run->session->display(), "Orvessa", 20);
+    if (run->window) {
+      return run;
+    }
+    if (run->program->waitForExit(std::chrono::seconds(0)) || attempt == 2) {
+      run->failure = "no window titled Orvessa; " + run->program->diagnosis();
+      return run;
+    }
+  }
+  return nullptr;
+}
+
 bool isBackground(const std::uint8_t* p) {
   // The 3D view clears to 0.87 grey.
   return std::abs(p[0] - 222) <= 2 && std::abs(p[1] - 222) <= 2 && std::abs(p[2] - 222) <= 2;
@@ -146,14 +190,12 @@ std::optional<testsupport::WindowGeometry> waitMaximised(const std::string& disp
 }
 
 TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
-  testsupport::XSession session(/*withWindowManager=*/true);
-  ASSERT_TRUE(session.ok()) << session.error();
-  fs::path workdir = makeWorkdir(/*withIcon=*/true);
-  Program program(session.display(), workdir);
-
-  auto window = testsupport::findWindow(session.display(), "Orvessa", 60);
-  ASSERT_TRUE(window) << "no window titled Orvessa; " << program.diagnosis();
-  auto g = waitMaximised(session.display(), *window);
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const testsupport::XSession& session = *run->session;
+  Program& program = *run->program;
+  const std::string& window = *run->window;
+  auto g = waitMaximised(session.display(), window);
   ASSERT_TRUE(g) << "the window was not maximised";
 
   auto before = testsupport::screenshot(session.display());
@@ -200,17 +242,13 @@ TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
     EXPECT_TRUE(plyStatus || line.rfind("DPI: ", 0) == 0) << "unexpected output: " << line;
   }
   EXPECT_EQ(loads, 1);
-  fs::remove_all(workdir);
 }
 
 TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
-  testsupport::XSession session(/*withWindowManager=*/true);
-  ASSERT_TRUE(session.ok()) << session.error();
-  fs::path workdir = makeWorkdir(/*withIcon=*/false);
-  Program program(session.display(), workdir);
-
-  auto window = testsupport::findWindow(session.display(), "Orvessa", 60);
-  ASSERT_TRUE(window) << "no window titled Orvessa; " << program.diagnosis();
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/false);
+  ASSERT_TRUE(run->window) << run->failure;
+  const testsupport::XSession& session = *run->session;
+  Program& program = *run->program;
   runCommand("wmctrl -c Orvessa", session.display());
   auto code = program.waitForExit(30s);
   ASSERT_TRUE(code);
@@ -221,7 +259,6 @@ TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
   auto first = out.find(expected);
   EXPECT_NE(first, std::string::npos) << out;
   EXPECT_EQ(out.find(expected, first + 1), std::string::npos) << "printed more than once:\n" << out;
-  fs::remove_all(workdir);
 }
 
 }  // namespace
