@@ -9,10 +9,11 @@
 #include <map>
 #include <utility>
 
+#include "support/glfw_window.h"
 #include "support/gpu_context.h"
+#include "support/x_session.h"
 #include "window/dpi_handler.h"
 #include "window/window_input.h"
-#include "window/x_session.h"
 
 namespace node_view_testing {
 
@@ -137,7 +138,7 @@ void NodeViewTest::SetUp() {
   std::filesystem::current_path(workDirectory);
 
   const char* display = std::getenv("DISPLAY");
-  ASSERT_TRUE(x_session::createWindow(factory, 1000, 500, "Orvessa node view test"))
+  ASSERT_TRUE(testsupport::createWindow(factory, 1000, 500, "Orvessa node view test"))
       << "needs an X server: DISPLAY=" << (display != nullptr ? display : "(unset)");
   glfwWindow = factory.getWindow();
   glfwPollEvents();

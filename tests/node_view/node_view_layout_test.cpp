@@ -2,9 +2,10 @@
 #include <GLFW/glfw3.h>
 
 #include "node_view/node_view_harness.h"
+#include "support/glfw_window.h"
+#include "support/x_session.h"
 #include "window/recorder.h"
 #include "window/window_input.h"
-#include "window/x_session.h"
 
 namespace node_view_testing {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(NodeViewLayout, WindowsFollowEveryResize) {
     SCOPED_TRACE(row.name);
     SubscribedRecorder<WindowResizeEvent> sizes(WindowInput::get().windowResize());
     glfwSetWindowSize(glfwWindow, row.width, row.height);
-    ASSERT_TRUE(x_session::pumpUntil([&] {
+    ASSERT_TRUE(testsupport::pumpUntil([&] {
       return !sizes.events.empty() && sizes.events.back().width == row.width &&
              sizes.events.back().height == row.height;
     }));

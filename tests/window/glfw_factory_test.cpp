@@ -9,7 +9,8 @@
 #include <GLFW/glfw3.h>
 
 #include "glfw/glfw_factory.h"
-#include "window/x_session.h"
+#include "support/glfw_window.h"
+#include "support/x_session.h"
 
 namespace {
 
@@ -32,44 +33,45 @@ TEST(GLFWFactory, NonPositiveSizesCreateNoWindow) {
     EXPECT_EQ(factory.getNativeHandle().display, nullptr);
   }
   // A refused request leaves the factory usable.
-  EXPECT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa"));
+  EXPECT_TRUE(testsupport::createWindow(factory, 320, 200, "Orvessa"));
 }
 
 TEST(GLFWFactory, NativeHandleNamesTheXWindowWithTheTitleAndSize) {
   GLFWFactory factory;
-  ASSERT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa handle check"));
+  ASSERT_TRUE(testsupport::createWindow(factory, 320, 200, "Orvessa handle check"));
   const norvale::core::NativeWindowHandle handle = factory.getNativeHandle();
   ASSERT_NE(handle.display, nullptr);
   ASSERT_NE(handle.window, 0u);
   const std::string id = std::to_string(handle.window);
-  EXPECT_EQ(x_session::run("xdotool getwindowname " + id), "Orvessa handle check\n");
-  EXPECT_NE(x_session::run("xdotool getwindowgeometry --shell " + id).find("WIDTH=320\nHEIGHT=200\n"),
+  EXPECT_EQ(testsupport::runCommand("xdotool getwindowname " + id).output, "Orvessa handle check\n");
+  EXPECT_NE(testsupport::runCommand("xdotool getwindowgeometry --shell " + id).output.find("WIDTH=320\nHEIGHT=200\n"),
             std::string::npos);
   EXPECT_EQ(factory.getWidth(), 320);
   EXPECT_EQ(factory.getHeight(), 200);
 
   // Creating again replaces the window rather than leaking the first.
-  ASSERT_TRUE(x_session::createWindow(factory, 330, 210, "Orvessa second"));
-  EXPECT_EQ(x_session::run("xdotool search --name '^Orvessa handle check$'"), "");
+  ASSERT_TRUE(testsupport::createWindow(factory, 330, 210, "Orvessa second"));
+  EXPECT_EQ(testsupport::runCommand("xdotool search --name '^Orvessa handle check$'").output, "");
 }
 
 TEST(GLFWFactory, IconIsTheGivenImage) {
   GLFWFactory factory;
-  ASSERT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa"));
+  ASSERT_TRUE(testsupport::createWindow(factory, 320, 200, "Orvessa"));
   // 2 by 1 pixels: opaque red, then half-transparent blue.
   const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 128};
   ASSERT_TRUE(factory.setIcon(2, 1, pixels));
   EXPECT_FALSE(factory.setIcon(0, 1, pixels));
   glfwPollEvents();
   // X stores icons as width, height, then one ARGB word per pixel.
-  const std::string icon = x_session::run("xprop -id " + std::to_string(factory.getNativeHandle().window) +
-                                          " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON");
+  const std::string icon = testsupport::runCommand("xprop -id " + std::to_string(factory.getNativeHandle().window) +
+                                                   " -f _NET_WM_ICON 32c ' = $0+' _NET_WM_ICON")
+                               .output;
   EXPECT_NE(icon.find("= 2, 1, 4294901760, 2147483903"), std::string::npos) << icon;
 }
 
 TEST(GLFWFactory, RunCallsTheFrameAfterEachPollUntilTheCloseFlag) {
   GLFWFactory factory;
-  ASSERT_TRUE(x_session::createWindow(factory, 320, 200, "Orvessa"));
+  ASSERT_TRUE(testsupport::createWindow(factory, 320, 200, "Orvessa"));
   int frames = 0;
   factory.run([&] {
     if (++frames == 3) {

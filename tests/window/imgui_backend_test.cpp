@@ -16,7 +16,7 @@ class ImGuiBackendTest : public WindowFixture {
   // One wheel notch up over the window, as a user gives it.
   void wheelUp() {
     movePointer(200, 150);
-    x_session::run("xdotool click --window " + xid() + " 4");
+    testsupport::runCommand("xdotool click --window " + xid() + " 4");
   }
 };
 
@@ -29,12 +29,12 @@ TEST_F(ImGuiBackendTest, BackendInstalledAfterWindowInputForwardsWheelAndCursorS
   ASSERT_TRUE(ImGui_ImplGlfw_InitForOther(window, true));
 
   wheelUp();
-  ASSERT_TRUE(x_session::pumpUntil([&] { return !scrolls.events.empty(); }));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !scrolls.events.empty(); }));
   EXPECT_EQ(scrolls.events.back().yOffset, 1.0f);
   EXPECT_EQ(ImGui::GetIO().MouseWheel, 1.0f) << "the GUI lost the wheel";
 
   movePointer(210, 160);
-  EXPECT_TRUE(x_session::pumpUntil(
+  EXPECT_TRUE(testsupport::pumpUntil(
       [&] { return !moves.events.empty() && moves.events.back().position == glm::vec2(210.0f, 160.0f); }));
 
   // Shutting the backend down hands the callbacks back; with the GUI context gone, a wheel
@@ -43,7 +43,7 @@ TEST_F(ImGuiBackendTest, BackendInstalledAfterWindowInputForwardsWheelAndCursorS
   ImGui::DestroyContext();
   const std::size_t before = scrolls.events.size();
   wheelUp();
-  EXPECT_TRUE(x_session::pumpUntil([&] { return scrolls.events.size() > before; }));
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return scrolls.events.size() > before; }));
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include <GLFW/glfw3.h>
 
 #include "glfw/glfw_factory.h"
+#include "support/glfw_window.h"
+#include "support/x_session.h"
 #include "window/window_input.h"
-#include "window/x_session.h"
 
 #include <cstdlib>
 
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(x_session::createWindow(factory, 400, 300, "Orvessa test"))
+    ASSERT_TRUE(testsupport::createWindow(factory, 400, 300, "Orvessa test"))
         << "needs an X server: DISPLAY=" << displayName();
     window = factory.getWindow();
     // Let the map and first configure events pass before anything watches for input.
@@ -30,7 +31,7 @@ class WindowFixture : public ::testing::Test {
 
   // Moves the X pointer to (x, y) inside the window, as a user's mouse would.
   void movePointer(int x, int y) const {
-    x_session::run("xdotool mousemove --window " + xid() + " " + std::to_string(x) + " " + std::to_string(y));
+    testsupport::runCommand("xdotool mousemove --window " + xid() + " " + std::to_string(x) + " " + std::to_string(y));
   }
 
   // Invokes the scroll callback currently installed on the window, whoever installed it.

@@ -45,19 +45,19 @@ TEST_F(WindowInputTest, FirstCursorDeltaIsMeasuredFromThePositionReadAtCreation)
   rawPosition = glm::vec2(-1.0f);
   glfwSetCursorPosCallback(window, [](GLFWwindow*, double x, double y) { rawPosition = glm::vec2(x, y); });
   movePointer(100, 50);
-  ASSERT_TRUE(x_session::pumpUntil([] { return rawPosition == glm::vec2(100.0f, 50.0f); }));
+  ASSERT_TRUE(testsupport::pumpUntil([] { return rawPosition == glm::vec2(100.0f, 50.0f); }));
 
   WindowInput& input = WindowInput::create(window);
   EXPECT_EQ(input.getCursorDelta(), glm::vec2(0.0f));
   SubscribedRecorder<CursorMoveEvent> moves(input.cursorMove());
 
   movePointer(130, 70);
-  ASSERT_TRUE(x_session::pumpUntil([&] { return !moves.events.empty(); }));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !moves.events.empty(); }));
   EXPECT_EQ(moves.events.back().position, glm::vec2(130.0f, 70.0f));
   EXPECT_EQ(input.getCursorDelta(), glm::vec2(30.0f, 20.0f));
 
   movePointer(125, 90);
-  ASSERT_TRUE(x_session::pumpUntil([&] { return moves.events.back().position == glm::vec2(125.0f, 90.0f); }));
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return moves.events.back().position == glm::vec2(125.0f, 90.0f); }));
   EXPECT_EQ(input.getCursorDelta(), glm::vec2(-5.0f, 20.0f));
   EXPECT_EQ(input.getCursorPosition(), glm::vec2(125.0f, 90.0f));
 }
@@ -68,8 +68,8 @@ TEST_F(WindowInputTest, ScrollArrivesAsFloats) {
 
   // X reports a wheel notch as a button press: one step up.
   movePointer(200, 150);
-  x_session::run("xdotool click --window " + xid() + " 4");
-  ASSERT_TRUE(x_session::pumpUntil([&] { return !scrolls.events.empty(); }));
+  testsupport::runCommand("xdotool click --window " + xid() + " 4");
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !scrolls.events.empty(); }));
   EXPECT_EQ(scrolls.events.back().xOffset, 0.0f);
   EXPECT_EQ(scrolls.events.back().yOffset, 1.0f);
 
@@ -113,7 +113,8 @@ TEST_F(WindowInputTest, WindowAndFramebufferSizesReachTheirObservers) {
     SubscribedRecorder<WindowResizeEvent> windowSizes(input.windowResize());
     SubscribedRecorder<FramebufferResizeEvent> framebufferSizes(input.framebufferResize());
     row.act(input);
-    ASSERT_TRUE(x_session::pumpUntil([&] { return !windowSizes.events.empty() && !framebufferSizes.events.empty(); }));
+    ASSERT_TRUE(
+        testsupport::pumpUntil([&] { return !windowSizes.events.empty() && !framebufferSizes.events.empty(); }));
     EXPECT_EQ(windowSizes.events.back().width, row.width);
     EXPECT_EQ(windowSizes.events.back().height, row.height);
     EXPECT_EQ(framebufferSizes.events.back().width, row.width);
@@ -124,11 +125,11 @@ TEST_F(WindowInputTest, WindowAndFramebufferSizesReachTheirObservers) {
 TEST_F(WindowInputTest, MiddleButtonStateFollowsTheRealButton) {
   WindowInput& input = WindowInput::create(window);
   movePointer(200, 150);
-  x_session::run("xdotool mousedown --window " + xid() + " 2");
-  EXPECT_TRUE(x_session::pumpUntil([&] { return input.getMouseButton(kMouseButtonMiddle) == kButtonPressed; }));
+  testsupport::runCommand("xdotool mousedown --window " + xid() + " 2");
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return input.getMouseButton(kMouseButtonMiddle) == kButtonPressed; }));
   EXPECT_EQ(input.getMouseButton(kMouseButtonLeft), kButtonReleased);
-  x_session::run("xdotool mouseup --window " + xid() + " 2");
-  EXPECT_TRUE(x_session::pumpUntil([&] { return input.getMouseButton(kMouseButtonMiddle) == kButtonReleased; }));
+  testsupport::runCommand("xdotool mouseup --window " + xid() + " 2");
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return input.getMouseButton(kMouseButtonMiddle) == kButtonReleased; }));
 }
 
 TEST_F(WindowInputTest, EventsAfterTheSingletonEndedReachNobody) {

@@ -1,4 +1,4 @@
-// Helpers for tests that drive a real window under the X server the test script starts.
+// Helpers for tests that open a real GLFW window on the X server the test script starts.
 #pragma once
 
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 #include "glfw/glfw_factory.h"
 
-namespace x_session {
+namespace testsupport {
 
 // Opening the display of the test X server fails now and then (about once in 300 opens on
 // these machines, "Failed to open display"), which is no fault of the code under test.
@@ -22,19 +22,6 @@ inline bool createWindow(norvale::glfw::GLFWFactory& factory, int width, int hei
   return false;
 }
 
-// Runs a shell command (xdotool, xprop) and returns what it printed.
-inline std::string run(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
-      output += buffer;
-    }
-    pclose(pipe);
-  }
-  return output;
-}
-
 // The X server delivers input asynchronously: polls until `done` holds, for at most about
 // ten seconds, and reports whether it did.
 inline bool pumpUntil(const std::function<bool()>& done) {
@@ -44,4 +31,4 @@ inline bool pumpUntil(const std::function<bool()>& done) {
   return done();
 }
 
-}  // namespace x_session
+}  // namespace testsupport
