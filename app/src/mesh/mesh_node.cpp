@@ -33,7 +33,8 @@ void MeshNode::load() {
 }
 
 void MeshNode::update(const std::vector<Link*>& /*inputLinks*/) {
-  const std::string selectedFile = presetFiles[static_cast<std::size_t>(selectedPreset)];
+  // Runs every frame: compare without building a string.
+  const char* selectedFile = presetFiles[static_cast<std::size_t>(selectedPreset)];
   if (currentFile != selectedFile && !useCustom) {
     currentFile = selectedFile;
     load();
