@@ -69,8 +69,7 @@ class NodeView : public Observer<WindowResizeEvent> {
   Node* createdNode = nullptr;
   norvale::node_editor::NodeId contextNodeId;
   norvale::node_editor::LinkId contextLinkId;
-  norvale::webgpu::WGPUContext* context;
-  Camera* camera;
+  Camera* camera;  // for nodes that follow the 3D view (painting); the graph hands nodes the GPU context
   IWindowInput* input;
   std::unique_ptr<norvale::node_editor::EditorContext> editor;
   bool firstFrame = true;

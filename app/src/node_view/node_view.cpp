@@ -32,7 +32,7 @@ int plain(std::uint64_t id) {
 }  // namespace
 
 NodeView::NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input)
-    : nodes(context), context(context), camera(camera), input(&input) {
+    : nodes(context), camera(camera), input(&input) {
   input.windowResize().subscribe(this);
   // The editor's selection follows the view's.
   nodes.setSelectionListener([this](int nodeId) {
