@@ -19,15 +19,6 @@
 namespace norvale::webgpu {
 namespace {
 
-// A triangle covering the whole target, without vertex buffers.
-constexpr const char* kVertexShader = R"(
-@vertex
-fn main(@builtin(vertex_index) index: u32) -> @builtin(position) vec4f {
-  let corners = array<vec2f, 3>(vec2f(-1.0, -1.0), vec2f(3.0, -1.0), vec2f(-1.0, 3.0));
-  return vec4f(corners[index], 0.0, 1.0);
-}
-)";
-
 constexpr const char* kFragmentShader = R"(
 struct Uniforms {
   tint: vec4f,
@@ -76,7 +67,7 @@ TEST(Bindings, SampledTextureTimesUniformReadsBackPerQuadrant) {
       PipelineBuilder(*context)
           .setLayout(pipelineLayout)
           .setPrimitive(WGPUPrimitiveTopology_TriangleList, WGPUFrontFace_CCW, WGPUCullMode_None)
-          .setVertex(kVertexShader, 0, nullptr)
+          .setVertex(testing::kFullTargetTriangleShader, 0, nullptr)
           .setFragment(kFragmentShader, 1, &colorTarget)
           .build();
 

@@ -16,14 +16,6 @@
 namespace norvale::webgpu {
 namespace {
 
-constexpr const char* kVertexShader = R"(
-@vertex
-fn main(@builtin(vertex_index) index: u32) -> @builtin(position) vec4f {
-  let corners = array<vec2f, 3>(vec2f(-1.0, -1.0), vec2f(3.0, -1.0), vec2f(-1.0, 3.0));
-  return vec4f(corners[index], 0.0, 1.0);
-}
-)";
-
 constexpr const char* kFragmentShader = R"(
 @fragment
 fn main() -> @location(0) vec4f {
@@ -52,7 +44,7 @@ TEST(BlendState, TranslucentColourOverTransparentBlack) {
     WGPURenderPipeline pipeline =
         PipelineBuilder(*context)
             .setPrimitive(WGPUPrimitiveTopology_TriangleList, WGPUFrontFace_CCW, WGPUCullMode_None)
-            .setVertex(kVertexShader, 0, nullptr)
+            .setVertex(testing::kFullTargetTriangleShader, 0, nullptr)
             .setFragment(kFragmentShader, 1, &colorTarget)
             .build();
     testing::drawOffscreen(*context, target, nullptr, [&](WGPURenderPassEncoder pass) {

@@ -12,6 +12,15 @@
 
 namespace norvale::webgpu::testing {
 
+// A vertex shader drawing one triangle that covers the whole target, without vertex buffers.
+inline constexpr const char* kFullTargetTriangleShader = R"(
+@vertex
+fn main(@builtin(vertex_index) index: u32) -> @builtin(position) vec4f {
+  let corners = array<vec2f, 3>(vec2f(-1.0, -1.0), vec2f(3.0, -1.0), vec2f(-1.0, 3.0));
+  return vec4f(corners[index], 0.0, 1.0);
+}
+)";
+
 // Clears target to (0, 0, 0, 0) and depth (if any) to 1, lets record draw, ends and submits the pass.
 void drawOffscreen(const WGPUContext& context, const Texture& target, const Texture* depth,
                    const std::function<void(WGPURenderPassEncoder)>& record);
