@@ -14,6 +14,7 @@
 #include "buffer/texture.h"
 #include "gui/gui_renderer.h"
 #include "support/gpu_context.h"
+#include "support/offscreen_pass.h"
 #include "webgpu/commands.h"
 #include "webgpu/readback.h"
 
@@ -89,27 +90,17 @@ class GuiRendererTest : public ::testing::Test {
     const std::uint32_t height = targetHeight.value_or(kHeight);
     Texture target(width, height, context->getDevice(), WGPUTextureFormat_RGBA8Unorm, 4,
                    WGPUTextureUsage_RenderAttachment | WGPUTextureUsage_CopySrc);
-    WGPURenderPassColorAttachment attachment{};
-    attachment.view = target.getView();
-    attachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
-    attachment.loadOp = WGPULoadOp_Clear;
-    attachment.storeOp = WGPUStoreOp_Store;
-    attachment.clearValue = WGPUColor{0.0, 0.0, 1.0, 1.0};
-    WGPURenderPassDescriptor descriptor{};
-    descriptor.label = kNullStringView;
-    descriptor.colorAttachmentCount = 1;
-    descriptor.colorAttachments = &attachment;
-
-    WGPUCommandEncoder encoder = norvale::webgpu::createCommandEncoder(*context);
-    WGPURenderPassEncoder pass = wgpuCommandEncoderBeginRenderPass(encoder, &descriptor);
-    if (targetWidth) {
-      renderer.render(drawData, pass, width, height);
-    } else {
-      renderer.render(drawData, pass);
-    }
-    wgpuRenderPassEncoderEnd(pass);
-    wgpuRenderPassEncoderRelease(pass);
-    EXPECT_TRUE(norvale::webgpu::submitChecked(*context, encoder)) << "the GUI pass was invalid";
+    const bool valid = norvale::webgpu::testing::drawOffscreen(
+        *context, target, nullptr,
+        [&](WGPURenderPassEncoder pass) {
+          if (targetWidth) {
+            renderer.render(drawData, pass, width, height);
+          } else {
+            renderer.render(drawData, pass);
+          }
+        },
+        WGPUColor{0.0, 0.0, 1.0, 1.0});
+    EXPECT_TRUE(valid) << "the GUI pass was invalid";
     std::optional<std::vector<std::uint8_t>> texels = norvale::webgpu::readTexture(*context, target);
     target.release();
     EXPECT_TRUE(texels.has_value()) << "read-back failed";

@@ -13,7 +13,7 @@
 #include "pipeline/color_target.h"
 #include "pipeline/pipeline_builder.h"
 #include "support/gpu_context.h"
-#include "webgpu/offscreen_pass.h"
+#include "support/offscreen_pass.h"
 #include "webgpu/readback.h"
 
 namespace norvale::webgpu {

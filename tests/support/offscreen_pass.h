@@ -21,9 +21,11 @@ fn main(@builtin(vertex_index) index: u32) -> @builtin(position) vec4f {
 }
 )";
 
-// Clears target to (0, 0, 0, 0) and depth (if any) to 1, lets record draw, ends and submits the pass.
-void drawOffscreen(const WGPUContext& context, const Texture& target, const Texture* depth,
-                   const std::function<void(WGPURenderPassEncoder)>& record);
+// Clears target to `clear` and depth (if any) to 1, lets record draw, ends and submits the pass. Returns
+// false, with the validation error printed, when the commands were invalid.
+bool drawOffscreen(const WGPUContext& context, const Texture& target, const Texture* depth,
+                   const std::function<void(WGPURenderPassEncoder)>& record,
+                   WGPUColor clear = WGPUColor{0.0, 0.0, 0.0, 0.0});
 
 using Texel = std::array<std::uint8_t, 4>;
 

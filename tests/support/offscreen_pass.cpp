@@ -1,17 +1,17 @@
-#include "webgpu/offscreen_pass.h"
+#include "support/offscreen_pass.h"
 
 #include "webgpu/commands.h"
 
 namespace norvale::webgpu::testing {
 
-void drawOffscreen(const WGPUContext& context, const Texture& target, const Texture* depth,
-                   const std::function<void(WGPURenderPassEncoder)>& record) {
+bool drawOffscreen(const WGPUContext& context, const Texture& target, const Texture* depth,
+                   const std::function<void(WGPURenderPassEncoder)>& record, WGPUColor clear) {
   WGPURenderPassColorAttachment colorAttachment{};
   colorAttachment.view = target.getView();
   colorAttachment.depthSlice = WGPU_DEPTH_SLICE_UNDEFINED;
   colorAttachment.loadOp = WGPULoadOp_Clear;
   colorAttachment.storeOp = WGPUStoreOp_Store;
-  colorAttachment.clearValue = WGPUColor{0.0, 0.0, 0.0, 0.0};
+  colorAttachment.clearValue = clear;
   WGPURenderPassDepthStencilAttachment depthAttachment{};
   if (depth != nullptr) {
     depthAttachment.view = depth->getView();
@@ -32,7 +32,7 @@ void drawOffscreen(const WGPUContext& context, const Texture& target, const Text
   record(renderPass);
   wgpuRenderPassEncoderEnd(renderPass);
   wgpuRenderPassEncoderRelease(renderPass);
-  submit(context, encoder);
+  return submitChecked(context, encoder);
 }
 
 }  // namespace norvale::webgpu::testing
