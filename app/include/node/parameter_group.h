@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -46,15 +47,16 @@ class ParameterGroup {
 
   // The value of the first entry with that name, read atomically. An unknown name throws
   // std::runtime_error "Parameter <name> not found."; another kind throws
-  // std::bad_variant_access. Linear scans with string compares: per step, never per vertex.
-  bool getBool(const std::string& entryName) const;
-  float getFloat(const std::string& entryName) const;
-  int getInt(const std::string& entryName) const;
-  glm::vec3 getColor3(const std::string& entryName) const;
+  // std::bad_variant_access. Linear scans with string compares that build no string, so a worker may
+  // read them every step (never per vertex).
+  bool getBool(std::string_view entryName) const;
+  float getFloat(std::string_view entryName) const;
+  int getInt(std::string_view entryName) const;
+  glm::vec3 getColor3(std::string_view entryName) const;
 
   // The entry with that name (same error as the lookups), for edits made outside the widgets.
-  ParameterEntry& entry(const std::string& entryName);
-  const ParameterEntry& entry(const std::string& entryName) const;
+  ParameterEntry& entry(std::string_view entryName);
+  const ParameterEntry& entry(std::string_view entryName) const;
   const std::vector<ParameterEntry>& entries() const { return entryList; }
 
   std::string name;

@@ -31,31 +31,31 @@ void ParameterGroup::add(std::string entryName, Parameter parameter, bool silent
   entryList.push_back(ParameterEntry{std::move(entryName), std::move(parameter), silent});
 }
 
-const ParameterEntry& ParameterGroup::entry(const std::string& entryName) const {
+const ParameterEntry& ParameterGroup::entry(std::string_view entryName) const {
   for (const ParameterEntry& candidate : entryList) {
     if (candidate.name == entryName) {
       return candidate;
     }
   }
-  throw std::runtime_error("Parameter <" + entryName + "> not found.");
+  throw std::runtime_error("Parameter <" + std::string(entryName) + "> not found.");
 }
 
-ParameterEntry& ParameterGroup::entry(const std::string& entryName) {
+ParameterEntry& ParameterGroup::entry(std::string_view entryName) {
   return const_cast<ParameterEntry&>(std::as_const(*this).entry(entryName));
 }
 
-bool ParameterGroup::getBool(const std::string& entryName) const {
+bool ParameterGroup::getBool(std::string_view entryName) const {
   return std::get<BoolParameter>(entry(entryName).parameter).value.load();
 }
 
-float ParameterGroup::getFloat(const std::string& entryName) const {
+float ParameterGroup::getFloat(std::string_view entryName) const {
   return std::get<FloatParameter>(entry(entryName).parameter).value.load();
 }
 
-int ParameterGroup::getInt(const std::string& entryName) const {
+int ParameterGroup::getInt(std::string_view entryName) const {
   return std::get<IntParameter>(entry(entryName).parameter).value.load();
 }
 
-glm::vec3 ParameterGroup::getColor3(const std::string& entryName) const {
+glm::vec3 ParameterGroup::getColor3(std::string_view entryName) const {
   return std::get<Color3Parameter>(entry(entryName).parameter).value.load();
 }
