@@ -153,6 +153,8 @@ void NodeGraph::removeNode(int nodeId) {
   }
   // Links still waiting for insertion must not outlive the node they point into.
   std::erase_if(pending, [&](const PendingLink& entry) { return entry.parent == node || entry.child == node; });
+  // A simulation's worker stops here, before anything it uses is destroyed.
+  node->shutdown();
   boost::clear_vertex(*nodeVertex, nodes);
   boost::remove_vertex(*nodeVertex, nodes);
 }

@@ -1,0 +1,39 @@
+// Diffusion: a per-vertex field spread over the petal by explicit steps of
+// du/dt = D x (integrated cotangent Laplacian of u), with a time step of 1. A step conserves the sum
+// of the values and lets nothing cross border edges. No clamping: with D near its maximum, thin
+// triangles can make a step overshoot.
+//
+// Everything that depends only on the mesh is computed once at construction (CotanLaplacian); a
+// step is one pass over its rows and allocates nothing. The model keeps no reference to the mesh.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "diffusion/cotan_laplacian.h"
+#include "diffusion/diffusion_params.h"
+#include "mesh/elements/half_edge_mesh.h"
+
+class Diffusion {
+ public:
+  // initial holds one value per merged vertex (std::invalid_argument otherwise). params is read on
+  // every step and must outlive the model.
+  Diffusion(const HalfEdgeMesh& mesh, std::vector<float> initial, const DiffusionParams* params);
+
+  // Replaces the state; values must have the current length (std::invalid_argument otherwise).
+  void setConcentrations(std::span<const float> values);
+  // One explicit step. Worker thread while the simulation plays.
+  void step();
+
+  const std::vector<float>& concentrations() const { return state; }
+  // Largest value most recently set (construction or setConcentrations); steps leave it alone.
+  float maxConcentration() const { return maximum; }
+  const CotanLaplacian& laplacian() const { return operatorRows; }
+
+ private:
+  CotanLaplacian operatorRows;
+  std::vector<float> state;
+  std::vector<float> next;  // written by a step, then swapped with state
+  const DiffusionParams* params;
+  float maximum = 0.0f;
+};

@@ -1,0 +1,39 @@
+// DiffusionNode ("Diffusion"): spreads its input values over the mesh on a worker thread. New values
+// on the same mesh restart the model from them; a new mesh builds a new model and drawable.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "diffusion/diffusion.h"
+#include "diffusion/diffusion_drawable.h"
+#include "diffusion/diffusion_params.h"
+#include "diffusion/diffusion_state.h"
+#include "node/model_simulation_node.h"
+
+class DiffusionNode : public ModelSimulationNode<Diffusion, DiffusionState> {
+ public:
+  DiffusionNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  ~DiffusionNode() override;
+
+  // Needs "mesh" and "concentrations" of one value per mesh vertex; otherwise the worker stops and
+  // the model, the drawable and the output go (a length mismatch also says why in the panel).
+  void evaluate(InputUpdate& update) override;
+  bool drawParameters() override;
+  IDrawable* drawable() override { return valuesDrawable.get(); }
+  IParameters* parameters() override { return &params; }
+
+  DiffusionParams params{0.001f};
+  // Why the inputs were refused, or empty.
+  std::string inputProblem;
+
+ protected:
+  void capture(const Diffusion& model, DiffusionState& slot) const override;
+  void publishOutputs(const std::shared_ptr<const DiffusionState>& state) override;
+  void stepModel(Diffusion& model) override { model.step(); }
+
+ private:
+  void drop();
+
+  std::unique_ptr<DiffusionDrawable> valuesDrawable;
+};

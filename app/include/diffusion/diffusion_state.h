@@ -1,0 +1,9 @@
+// DiffusionState: what a diffusion node shows and publishes of its model, copied at a step boundary.
+#pragma once
+
+#include <vector>
+
+struct DiffusionState {
+  std::vector<float> concentrations;
+  float maxConcentration = 0.0f;
+};

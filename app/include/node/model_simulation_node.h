@@ -1,0 +1,122 @@
+// ModelSimulationNode: a simulation node over a concrete Model whose state reaches the UI thread
+// as snapshots of type State, each taken at a step boundary.
+//
+// The UI thread never reads memory the worker writes: while the worker runs, it takes the newest
+// snapshot the worker has published (asking for the next one when the node is viewed or its
+// outputs follow the run); when no worker runs it copies the model itself. The output pins alias
+// arrays inside the shown snapshot, which stays untouched while any pin holds it. In steady play a
+// publication copies into a recycled slot and allocates nothing.
+//
+// A concrete node implements:
+//   capture(model, slot)       copy the model's state into a snapshot (no allocation once sized)
+//   publishOutputs(snapshot)   point the output pins into the snapshot
+//   stepModel(model)           one model step, on the worker
+// and from its evaluate calls installModel (a new model), stateWasReset (the model's state was
+// set anew) or dropModel (no model).
+#pragma once
+
+#include <memory>
+
+#include "node/simulation_node.h"
+#include "node/snapshot_pool.h"
+
+template <class Model, class State>
+class ModelSimulationNode : public SimulationNode {
+ public:
+  using SimulationNode::SimulationNode;
+  ~ModelSimulationNode() override { stop(); }
+
+  std::shared_ptr<void> simulation() const override { return model; }
+  // The newest state the UI thread holds (what the drawable shows); null without a model.
+  const std::shared_ptr<const State>& shownState() const { return shown; }
+
+  void run(std::shared_ptr<void> simulation) override {
+    const std::shared_ptr<Model> stepped = std::static_pointer_cast<Model>(simulation);
+    // Written by the UI thread only while no worker runs.
+    SnapshotPool<State>* snapshots = pool.get();
+    stepLoop([&] { return stepped != nullptr && snapshots != nullptr; },
+             [&] {
+               stepModel(*stepped);
+               snapshots->publishIfRequested([&](State& slot) { capture(*stepped, slot); });
+             });
+  }
+
+ protected:
+  virtual void capture(const Model& model, State& slot) const = 0;
+  virtual void publishOutputs(const std::shared_ptr<const State>& state) = 0;
+  virtual void stepModel(Model& model) = 0;
+
+  // Takes a newly built model: fresh snapshot slots sized from it, and its state shown at once.
+  void installModel(std::shared_ptr<Model> built) {
+    stop();
+    model = std::move(built);
+    State prototype;
+    capture(*model, prototype);
+    pool = SnapshotPool<State>::create(prototype);
+    captureNow();
+  }
+  // The model's state was set anew (the worker is stopped): show and publish it.
+  void stateWasReset() { captureNow(); }
+  // No model: the worker stops first, then the model, the snapshots and the outputs go.
+  void dropModel() {
+    stop();
+    model.reset();
+    pool.reset();
+    shown.reset();
+    clearOutputs();
+    outputsChanged();
+  }
+
+  void syncPublishedState(bool workerRunning, bool runEnded) override {
+    if (!model) {
+      return;
+    }
+    if (!workerRunning) {
+      if (runEnded) {
+        captureNow();  // the final state of the run
+      }
+      return;
+    }
+    if (auto newest = pool->take()) {
+      shown = std::move(newest);
+      ++shownSerial;
+    }
+    const bool outputsFollow = simulationParams.updateOutputWhilePlaying();
+    if (selected || outputsFollow) {
+      pool->request();
+    }
+    if (outputsFollow) {
+      publishShown();
+    }
+  }
+
+  std::shared_ptr<Model> model;
+
+ private:
+  // UI thread with no worker running: the UI thread is the producer now.
+  void captureNow() {
+    if (pool->publish([&](State& slot) { capture(*model, slot); })) {
+      shown = pool->take();
+    } else {
+      // Every slot is still held downstream: a one-off copy of its own.
+      auto copy = std::make_shared<State>();
+      capture(*model, *copy);
+      shown = std::move(copy);
+    }
+    ++shownSerial;
+    publishShown();
+  }
+
+  void publishShown() {
+    if (shown && outputSerialShown != shownSerial) {
+      publishOutputs(shown);
+      outputSerialShown = shownSerial;
+      outputsChanged();
+    }
+  }
+
+  std::shared_ptr<SnapshotPool<State>> pool;
+  std::shared_ptr<const State> shown;
+  std::uint64_t shownSerial = 0;
+  std::uint64_t outputSerialShown = ~std::uint64_t(0);
+};

@@ -1,0 +1,110 @@
+// SimulationNode: the base of nodes that iterate a model on a worker thread of their own, with Play,
+// Stop and Reset, an optional step limit, and live counters.
+//
+// States: Empty (no model) -> Ready (built or reset, counters 0) -> Running (worker stepping) ->
+// Stopped (run ended, counters kept); Play continues a stopped run's counters, Reset and input
+// changes return to Ready. The UI thread stops and joins the worker before it resets, replaces or
+// destroys the model; the worker never waits for the UI thread. A concrete node derives from
+// ModelSimulationNode (node/model_simulation_node.h), which publishes the model's state to the UI
+// thread as snapshots taken at step boundaries.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+#include "node/node.h"
+#include "node/simulation_params.h"
+
+class SimulationNode : public Node {
+ public:
+  SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color);
+  // Stops the worker; concrete classes stop it in their own destructor already, before their
+  // members go.
+  ~SimulationNode() override;
+
+  // Stops a run in progress, then starts a new one on the current model (counters continue).
+  // Does nothing without a model.
+  void play();
+  // Asks the worker to stop and joins it: waits for at most the step in progress.
+  void stop();
+  // What the "Reset" button does: stop, then evaluate again from the current inputs with nothing
+  // marked changed, which restores the model from them and zeroes the counters.
+  void reset();
+  bool isRunning() const { return running.load(); }
+
+  // While the worker runs with "update output while playing" off, the version stays as it was, so
+  // downstream nodes see the output once, after the run; otherwise the handle's hash folded with a
+  // serial that moves whenever a new state is put on the outputs.
+  std::uint64_t outputVersion(const Pin& pin) const override;
+  // Brings the outputs and the shown state up to the model first (see syncPublishedState).
+  void updateOutputVersions() override;
+  // Base part of every concrete evaluate: both counters to 0.
+  void evaluate(InputUpdate& update) override;
+  // Node::drawParameters, then drawControls; both always drawn.
+  bool drawParameters() override;
+  // The "Simulation" group, "Play"/"Stop" and "Reset", and the two counters. ImGui.
+  bool drawControls();
+  // Stops the worker: the graph calls it before it destroys the node.
+  void shutdown() override { stop(); }
+
+  // Worker entry: runs stepLoop on the model behind the handle.
+  virtual void run(std::shared_ptr<void> simulation) = 0;
+  // The current model, empty when there is none.
+  virtual std::shared_ptr<void> simulation() const = 0;
+  bool hasSimulation() const { return simulation() != nullptr; }
+
+  SimulationParams simulationParams;
+  std::atomic<bool> running{false};
+  std::atomic<int> iterationCount{0};
+  std::atomic<std::int64_t> elapsedMilliseconds{0};
+
+ protected:
+  // Worker: calls step() back to back while condition() holds, `running` is set and the step
+  // limit of this run (read afresh before every step) is not reached; counts every step and its
+  // time; clears `running` when it leaves.
+  template <class Condition, class Step>
+  void stepLoop(Condition&& condition, Step&& step);
+
+  // UI thread, once per update before the output versions are computed. `workerRunning` is the
+  // flag read for this update; `runEnded` is true once after every run, when the model is the UI
+  // thread's again.
+  virtual void syncPublishedState(bool /*workerRunning*/, bool /*runEnded*/) {}
+  // Call whenever a different state is put on the output pins.
+  void outputsChanged() { ++outputSerial; }
+
+ private:
+  std::thread worker;
+  bool playedSinceSync = false;
+  std::uint64_t outputSerial = 0;
+};
+
+template <class Condition, class Step>
+void SimulationNode::stepLoop(Condition&& condition, Step&& step) {
+  using Clock = std::chrono::steady_clock;
+  // Time is summed in clock ticks and converted once per step, so steps shorter than a
+  // millisecond still add up.
+  const std::int64_t startMilliseconds = elapsedMilliseconds.load();
+  Clock::duration runTime{0};
+  Clock::time_point last = Clock::now();
+  int steps = 0;
+  while (condition()) {
+    if (!running.load()) {
+      break;
+    }
+    if (simulationParams.stopAfter() && steps >= simulationParams.iterations()) {
+      break;
+    }
+    step();
+    ++steps;
+    iterationCount.fetch_add(1);
+    const Clock::time_point now = Clock::now();
+    runTime += now - last;
+    last = now;
+    elapsedMilliseconds.store(startMilliseconds +
+                              std::chrono::duration_cast<std::chrono::milliseconds>(runTime).count());
+  }
+  running.store(false);
+}

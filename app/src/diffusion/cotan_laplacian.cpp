@@ -1,0 +1,88 @@
+#include "diffusion/cotan_laplacian.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+namespace {
+
+// Cotangents of the three interior angles, in double so that thin triangles keep their digits.
+// False for a triangle without area.
+bool cornerCotangents(const std::array<glm::vec3, 3>& p, std::array<double, 3>& cot) {
+  for (int m = 0; m < 3; ++m) {
+    const glm::dvec3 a = glm::dvec3(p[(m + 1) % 3]) - glm::dvec3(p[m]);
+    const glm::dvec3 b = glm::dvec3(p[(m + 2) % 3]) - glm::dvec3(p[m]);
+    const double sine = glm::length(glm::cross(a, b));
+    if (!(sine > 0.0)) {
+      return false;
+    }
+    cot[m] = glm::dot(a, b) / sine;
+  }
+  return true;
+}
+
+}  // namespace
+
+CotanLaplacian::CotanLaplacian(const HalfEdgeMesh& mesh) {
+  const std::size_t vertexCount = mesh.vertices().size();
+  if (vertexCount >= std::size_t(UINT32_MAX)) {
+    throw std::invalid_argument("Mesh has too many vertices for the diffusion operator.");
+  }
+  // Two directed entries per corner, collected by row (counting sort), then merged per row.
+  std::vector<std::uint32_t> counts(vertexCount + 1, 0);
+  struct Corner {
+    std::array<std::uint32_t, 3> vertex;
+    std::array<double, 3> cot;
+  };
+  std::vector<Corner> corners;
+  corners.reserve(mesh.triangles().size());
+  for (const Triangle& triangle : mesh.triangles()) {
+    Corner corner;
+    if (!cornerCotangents(mesh.trianglePositions(triangle), corner.cot)) {
+      continue;
+    }
+    for (int k = 0; k < 3; ++k) {
+      corner.vertex[k] = static_cast<std::uint32_t>(mesh.vertexIndex(*triangle.vertex(k)));
+      counts[corner.vertex[k] + 1] += 2;
+    }
+    corners.push_back(corner);
+  }
+  for (std::size_t i = 0; i < vertexCount; ++i) {
+    counts[i + 1] += counts[i];
+  }
+  struct Directed {
+    std::uint32_t column;
+    double weight;
+  };
+  std::vector<Directed> directed(counts[vertexCount]);
+  std::vector<std::uint32_t> fill(counts.begin(), counts.end() - 1);
+  for (const Corner& corner : corners) {
+    for (int k = 0; k < 3; ++k) {
+      // Edge (k, k+1) lies opposite corner k+2, edge (k, k+2) opposite corner k+1.
+      const std::uint32_t i = corner.vertex[k];
+      directed[fill[i]++] = {corner.vertex[(k + 1) % 3], 0.5 * corner.cot[(k + 2) % 3]};
+      directed[fill[i]++] = {corner.vertex[(k + 2) % 3], 0.5 * corner.cot[(k + 1) % 3]};
+    }
+  }
+  offsets.assign(vertexCount + 1, 0);
+  entries.reserve(directed.size() / 2 + vertexCount);
+  for (std::size_t i = 0; i < vertexCount; ++i) {
+    auto begin = directed.begin() + counts[i];
+    auto end = directed.begin() + counts[i + 1];
+    std::sort(begin, end, [](const Directed& a, const Directed& b) { return a.column < b.column; });
+    for (auto it = begin; it != end;) {
+      const std::uint32_t column = it->column;
+      double weight = 0.0;
+      for (; it != end && it->column == column; ++it) {
+        weight += it->weight;
+      }
+      entries.push_back({column, static_cast<float>(weight)});
+    }
+    offsets[i + 1] = static_cast<std::uint32_t>(entries.size());
+  }
+  entries.shrink_to_fit();
+}

@@ -1,0 +1,39 @@
+#include "diffusion/diffusion.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "mesh/vertex_colors.h"
+
+namespace {
+void requireLength(std::size_t values, std::size_t expected) {
+  if (values != expected) {
+    throw std::invalid_argument("Diffusion needs one value per mesh vertex: got " + std::to_string(values) +
+                                " values for " + std::to_string(expected) + " vertices.");
+  }
+}
+}  // namespace
+
+Diffusion::Diffusion(const HalfEdgeMesh& mesh, std::vector<float> initial, const DiffusionParams* params)
+    : operatorRows(mesh), state(std::move(initial)), next(state.size()), params(params) {
+  requireLength(state.size(), mesh.vertices().size());
+  maximum = largestValue(state);
+}
+
+void Diffusion::setConcentrations(std::span<const float> values) {
+  requireLength(values.size(), state.size());
+  std::copy(values.begin(), values.end(), state.begin());
+  maximum = largestValue(state);
+}
+
+void Diffusion::step() {
+  const float D = params->scalarD();
+  const float* u = state.data();
+  float* out = next.data();
+  const std::size_t n = state.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    out[i] = u[i] + D * operatorRows.applyRow(i, u);
+  }
+  state.swap(next);
+}

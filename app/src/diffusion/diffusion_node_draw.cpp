@@ -1,0 +1,8 @@
+#include "diffusion/diffusion_node.h"
+#include "node/input_check.h"
+
+bool DiffusionNode::drawParameters() {
+  const bool changed = SimulationNode::drawParameters();
+  drawInputProblem(inputProblem);
+  return changed;
+}

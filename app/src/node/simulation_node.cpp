@@ -1,0 +1,64 @@
+#include "node/simulation_node.h"
+
+#include <boost/container_hash/hash.hpp>
+
+#include "node/input_update.h"
+#include "node/version.h"
+
+SimulationNode::SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color)
+    : Node(context, id, std::move(name), color) {}
+
+SimulationNode::~SimulationNode() {
+  stop();
+}
+
+void SimulationNode::play() {
+  stop();
+  std::shared_ptr<void> model = simulation();
+  if (!model) {
+    return;
+  }
+  running.store(true);
+  playedSinceSync = true;
+  // The handle keeps the model alive for the whole run, even if the node replaces it meanwhile.
+  worker = std::thread([this, model] { run(model); });
+}
+
+void SimulationNode::stop() {
+  running.store(false);
+  if (worker.joinable()) {
+    worker.join();
+  }
+}
+
+void SimulationNode::reset() {
+  stop();
+  InputUpdate update(inputs);
+  evaluate(update);
+}
+
+std::uint64_t SimulationNode::outputVersion(const Pin& pin) const {
+  if (running.load() && !simulationParams.updateOutputWhilePlaying()) {
+    return pin.version;
+  }
+  if (!pin.data) {
+    return 0;
+  }
+  std::size_t seed = handleVersion(pin.data);
+  boost::hash_combine(seed, outputSerial);
+  return seed;
+}
+
+void SimulationNode::updateOutputVersions() {
+  const bool workerRunning = running.load();
+  syncPublishedState(workerRunning, !workerRunning && playedSinceSync);
+  if (!workerRunning) {
+    playedSinceSync = false;
+  }
+  Node::updateOutputVersions();
+}
+
+void SimulationNode::evaluate(InputUpdate& /*update*/) {
+  iterationCount.store(0);
+  elapsedMilliseconds.store(0);
+}

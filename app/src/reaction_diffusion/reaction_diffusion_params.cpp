@@ -1,0 +1,16 @@
+#include "reaction_diffusion/reaction_diffusion_params.h"
+
+bool ReactionDiffusionParams::draw() {
+  const bool reactionsChanged = reactions.draw();
+  const bool diffusionChanged = diffusion.draw();
+  return reactionsChanged || diffusionChanged;
+}
+
+// Defaults are stored as given, even outside the bounds: the widget limits only what the user enters.
+void ReactionDiffusionParams::addReaction(const char* label, float value, float min, float max, const char* format) {
+  reactions.add(label, FloatParameter(value, min, max, format));
+}
+
+void ReactionDiffusionParams::addDiffusion(const char* label, float value, float min, float max) {
+  diffusion.add(label, FloatParameter(value, min, max, "%0.5f"));
+}
