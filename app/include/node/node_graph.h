@@ -75,7 +75,7 @@ class NodeGraph {
   // which sees it disconnected.
   void removeLink(int linkId);
   // Removes the node with its links, if found and deletable; selects the root first when the
-  // node was selected.
+  // node was selected. The node's shutdown runs before it is destroyed (a simulation stops there).
   void removeNode(int nodeId);
   // The root mesh node can never be deleted.
   bool isDeletable(int nodeId) const;

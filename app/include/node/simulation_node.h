@@ -41,7 +41,7 @@ class SimulationNode : public Node {
   std::uint64_t outputVersion(const Pin& pin) const override;
   // Brings the outputs and the shown state up to the model first (see syncPublishedState).
   void updateOutputVersions() override;
-  // Base part of every concrete evaluate: both counters to 0.
+  // Base part of every concrete evaluate: stops the worker, then both counters to 0.
   void evaluate(InputUpdate& update) override;
   // Node::drawParameters, then drawControls; both always drawn.
   bool drawParameters() override;

@@ -59,6 +59,8 @@ void SimulationNode::updateOutputVersions() {
 }
 
 void SimulationNode::evaluate(InputUpdate& /*update*/) {
+  // Stopped first: a step in progress would otherwise count itself after the counters were zeroed.
+  stop();
   iterationCount.store(0);
   elapsedMilliseconds.store(0);
 }
