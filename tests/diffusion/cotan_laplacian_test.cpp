@@ -1,0 +1,137 @@
+// The precomputed diffusion operator over a family of meshes — hand-made ones with a border, an obtuse
+// angle, a sliver, a zero-area triangle and a texture seam, and the preset petals: weights finite and
+// symmetric, a constant mapped to zero, independent of scale, and the same as the per-triangle form
+// step after step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "diffusion/cotan_laplacian.h"
+#include "diffusion/diffusion.h"
+#include "diffusion/per_triangle_diffusion.h"
+#include "mesh/mesh_fixtures.h"
+#include "support/preset_meshes.h"
+
+namespace {
+
+struct NamedMesh {
+  std::string name;
+  std::function<std::unique_ptr<HalfEdgeMesh>()> make;
+};
+
+std::vector<NamedMesh> meshFamily() {
+  using fixtures::makeMesh;
+  std::vector<NamedMesh> family = {
+      {"single triangle", fixtures::singleTriangle},
+      {"two triangles with a border", fixtures::twoTriangles},
+      {"texture seam", fixtures::seamQuad},
+      {"grid", fixtures::grid},
+      {"obtuse triangle", [] { return makeMesh({{0, 0, 0}, {4, 0, 0}, {2, 0.3f, 0}}, {0, 1, 2}); }},
+      {"sliver", [] { return makeMesh({{0, 0, 0}, {1, 0, 0}, {0.5f, 1e-4f, 0}, {0.5f, -1, 0}}, {0, 1, 2, 0, 3, 1}); }},
+      {"zero-area triangle beside a good one",
+       [] { return makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5f, 1, 0}}, {0, 1, 2, 0, 1, 3}); }},
+  };
+  for (const char* file : testsupport::presetFiles) {
+    family.push_back({file, [file] { return testsupport::loadPresetMesh(file); }});
+  }
+  return family;
+}
+
+std::unique_ptr<HalfEdgeMesh> scaled(const HalfEdgeMesh& mesh, float factor) {
+  std::vector<glm::vec3> positions = mesh._positions;
+  for (glm::vec3& p : positions) {
+    p *= factor;
+  }
+  return std::make_unique<HalfEdgeMesh>(std::move(positions), mesh._normals, mesh._uvs, mesh._triangleIndices);
+}
+
+float weight(const CotanLaplacian& laplacian, std::size_t i, std::size_t j) {
+  for (const CotanLaplacian::Entry& entry : laplacian.row(i)) {
+    if (entry.column == j) {
+      return entry.weight;
+    }
+  }
+  return 0.0f;
+}
+
+std::vector<float> randomValues(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::vector<float> values(n);
+  for (float& value : values) {
+    value = unit(random);
+  }
+  return values;
+}
+
+float relativeError(const std::vector<float>& actual, const std::vector<float>& expected) {
+  float largestError = 0.0f, largest = 0.0f;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    largestError = std::max(largestError, std::abs(actual[i] - expected[i]));
+    largest = std::max(largest, std::abs(expected[i]));
+  }
+  return largestError / largest;
+}
+
+TEST(CotanLaplacian, IsFiniteSymmetricZeroOnConstantsAndScaleFree) {
+  for (const NamedMesh& entry : meshFamily()) {
+    SCOPED_TRACE(entry.name);
+    std::unique_ptr<HalfEdgeMesh> mesh = entry.make();
+    ASSERT_NE(mesh, nullptr);
+    const CotanLaplacian laplacian(*mesh);
+    // A power of two scales positions exactly, so only the operator could differ.
+    const CotanLaplacian larger(*scaled(*mesh, 8.0f));
+    const std::vector<float> constant(mesh->vertices().size(), 0.7f);
+    for (std::size_t i = 0; i < laplacian.vertexCount(); ++i) {
+      EXPECT_EQ(laplacian.applyRow(i, constant.data()), 0.0f);
+      for (const CotanLaplacian::Entry& e : laplacian.row(i)) {
+        ASSERT_TRUE(std::isfinite(e.weight)) << "row " << i;
+        EXPECT_NEAR(e.weight, weight(laplacian, e.column, i), 1e-6f * std::abs(e.weight) + 1e-9f) << "row " << i;
+        EXPECT_NEAR(e.weight, weight(larger, i, e.column), 1e-5f * std::abs(e.weight) + 1e-9f) << "row " << i;
+      }
+    }
+  }
+}
+
+TEST(CotanLaplacian, AStepEqualsThePerTriangleFormOnThePresets) {
+  for (const NamedMesh& entry : meshFamily()) {
+    if (entry.name.find(".ply") == std::string::npos && entry.name != "grid") {
+      continue;  // slivers and zero areas: the per-triangle form itself blows up or gives NaN there
+    }
+    SCOPED_TRACE(entry.name);
+    std::unique_ptr<HalfEdgeMesh> mesh = entry.make();
+    ASSERT_NE(mesh, nullptr);
+    const std::vector<float> initial = randomValues(mesh->vertices().size(), 7);
+    DiffusionParams params(0.001f);
+    Diffusion fast(*mesh, initial, &params);
+    PerTriangleDiffusion reference(*mesh, initial);
+    for (int step = 0; step < 100; ++step) {
+      fast.step();
+      reference.step(params.scalarD());
+    }
+    EXPECT_LT(relativeError(fast.concentrations(), reference.concentrations), 1e-5f);
+    EXPECT_NE(fast.concentrations(), initial) << "the field did spread";
+  }
+}
+
+TEST(CotanLaplacian, AZeroAreaTriangleAddsNothingAndLeavesNoNaN) {
+  auto mesh = fixtures::makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5f, 1, 0}}, {0, 1, 2, 0, 1, 3});
+  const CotanLaplacian laplacian(*mesh);
+  EXPECT_EQ(weight(laplacian, 0, 2), 0.0f) << "0 and 2 only share the flat triangle";
+  EXPECT_GT(weight(laplacian, 0, 3), 0.0f);
+  DiffusionParams params(0.1f);
+  Diffusion diffusion(*mesh, {1, 0, 0, 0}, &params);
+  for (int step = 0; step < 10; ++step) {
+    diffusion.step();
+  }
+  for (float value : diffusion.concentrations()) {
+    EXPECT_TRUE(std::isfinite(value));
+  }
+}
+
+}  // namespace
