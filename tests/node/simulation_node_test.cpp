@@ -4,29 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <thread>
 
 #include "counting_simulation.h"
 #include "node/node_graph.h"
+#include "support/simulation_wait.h"
 #include "test_nodes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Polls `done` until it holds or 20 s pass; `frame` runs between polls (a graph evaluation, say).
-bool waitFor(const std::function<bool()>& done, const std::function<void()>& frame = [] {}) {
-  const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      return false;
-    }
-    frame();
-    std::this_thread::sleep_for(200us);
-  }
-  return true;
-}
+using testsupport::waitFor;
 
 class SimulationNodeTest : public ::testing::Test {
  protected:

@@ -1,0 +1,143 @@
+// Reaction-diffusion nodes in a graph: default and connected initial arrays, parameters copied when
+// the model is built, a missing mesh, refused inputs, and a stress test of what the UI thread and
+// downstream nodes see of a model stepping flat out.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "node/node_graph.h"
+#include "node/test_nodes.h"
+#include "reaction_diffusion/reaction_diffusion_nodes.h"
+#include "support/gpu_context.h"
+#include "support/quad_mesh.h"
+#include "support/simulation_wait.h"
+
+namespace {
+
+// A reaction model whose state encodes its step: no diffusion, u rises and v falls by exactly 1 per
+// iteration (rate 10 over the time step 0.1).
+struct StepCounter : ReactionTerms<StepCounter> {
+  static constexpr const char* title = "Step counter";
+  class Params : public ReactionDiffusionParams {
+   public:
+    Params() {
+      addDiffusion("Du", 0.0f, 0.0f, 1.0f);
+      addDiffusion("Dv", 0.0f, 0.0f, 1.0f);
+    }
+  };
+  struct Rates {
+    explicit Rates(const Params&) {}
+  };
+  static float rateU(const Rates&, float, float) { return 10.0f; }
+  static float rateV(const Rates&, float, float) { return -10.0f; }
+  static std::vector<float> initialU(const Params&, std::size_t n) { return std::vector<float>(n, 0.0f); }
+  static std::vector<float> initialV(const Params&, std::size_t n) { return std::vector<float>(n, 0.0f); }
+  static float diffusionU(const Params& p) { return p.diffusion.getFloat("Du"); }
+  static float diffusionV(const Params& p) { return p.diffusion.getFloat("Dv"); }
+};
+
+template <class T>
+class ReactionDiffusionGraph : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context = norvale::webgpu::testing::gpuContext();
+    ASSERT_GPU_CONTEXT(context);
+    graph = std::make_unique<NodeGraph>(context);
+    root = graph->addNode<RootNode>();
+    root->outputs[0].data = testsupport::quadMesh(*context);
+    node = graph->addNode<ReactionDiffusionNode<T>>();
+    graph->flushPendingLinks();
+    graph->evaluate();
+  }
+  void TearDown() override { graph.reset(); }
+
+  const Values* output(int index) const { return static_cast<const Values*>(node->outputs[index].data.get()); }
+  const ReactionDiffusion<T>& model() const { return *std::static_pointer_cast<ReactionDiffusion<T>>(node->simulation()); }
+
+  norvale::webgpu::WGPUContext* context = nullptr;
+  std::unique_ptr<NodeGraph> graph;
+  RootNode* root = nullptr;
+  ReactionDiffusionNode<T>* node = nullptr;
+};
+
+using GrayScottNode = ReactionDiffusionGraph<GrayScott>;
+using StepCounterNode = ReactionDiffusionGraph<StepCounter>;
+
+TEST_F(GrayScottNode, StartsFromDefaultsAndTakesAConnectedArrayInstead) {
+  ASSERT_NE(output(0), nullptr);
+  EXPECT_EQ(*output(0), Values(4, 1.0f));
+  EXPECT_EQ(node->name, "Reaction-diffusion:\nGray-Scott");
+  auto* source = graph->addNode<SourceNode>();
+  graph->flushPendingLinks();
+  ASSERT_TRUE(graph->createLink(source->findOutput("out"), node->findInput("u concentrations")));
+  source->outputs[0].data = std::make_shared<Values>(Values(4, 0.3f));
+  graph->evaluate();
+  EXPECT_EQ(*output(0), Values(4, 0.3f));
+  for (float value : *output(1)) {
+    EXPECT_TRUE(value == 0.0f || value == 1.0f) << "v keeps its default kind of start";
+  }
+
+  source->outputs[0].data = std::make_shared<Values>(Values(5, 0.3f));
+  graph->evaluate();
+  EXPECT_EQ(output(0), nullptr) << "an array of another mesh is refused";
+  EXPECT_EQ(node->drawable(), nullptr);
+  EXPECT_EQ(node->inputProblem, "Input \"u concentrations\" does not match the mesh: 5 values for 4 vertices.");
+}
+
+TEST_F(GrayScottNode, ParametersReachAModelOnlyWhenTheMeshChanges) {
+  node->params.reactions.entry("feed").commit(0.03f);
+  node->reset();
+  EXPECT_FLOAT_EQ(model().params().reactions.getFloat("feed"), 0.055f) << "Reset keeps the copy taken at build";
+  root->outputs[0].data = testsupport::quadMesh(*context, 2.0f);
+  graph->evaluate();
+  EXPECT_FLOAT_EQ(model().params().reactions.getFloat("feed"), 0.03f) << "a new mesh builds with the panel's values";
+}
+
+TEST_F(GrayScottNode, WithoutAMeshTheRunStopsAndOutputsAndViewGo) {
+  node->play();
+  root->outputs[0].data.reset();
+  graph->evaluate();
+  EXPECT_FALSE(node->isRunning());
+  EXPECT_EQ(output(0), nullptr);
+  EXPECT_EQ(output(1), nullptr);
+  EXPECT_EQ(node->drawable(), nullptr);
+}
+
+// The node is viewed (its drawable refreshed every frame) and two downstream nodes evaluate every frame
+// while the worker steps flat out: every state they receive is the state of one step, u = k and v = -k
+// everywhere, and never older than one seen before.
+TEST_F(StepCounterNode, EveryPublishedStateIsExactlyOneStepsState) {
+  root->outputs[0].data = testsupport::quadMesh(*context);
+  auto* sum = graph->addNode<PairNode>();
+  auto* copy = graph->addNode<PassNode>();
+  graph->flushPendingLinks();
+  ASSERT_TRUE(graph->createLink(node->findOutput("u concentrations"), sum->findInput("a")));
+  ASSERT_TRUE(graph->createLink(node->findOutput("v concentrations"), sum->findInput("b")));
+  ASSERT_TRUE(graph->createLink(node->findOutput("u concentrations"), copy->findInput("in")));
+  node->simulationParams.group.entry("update output while playing").commit(true);
+  graph->evaluate();
+  graph->selectNode(node);
+  node->play();
+  float lastStep = 0.0f;
+  int frames = 0, changes = 0;
+  while (frames < 300 || changes < 20) {
+    graph->evaluate();
+    ++frames;
+    const Values* u = copy->published();
+    const Values* total = sum->published();
+    ASSERT_TRUE(u && total);
+    ASSERT_EQ(*total, Values(4, 0.0f)) << "u and v of different steps";
+    ASSERT_EQ(*u, Values(4, u->front())) << "a state mixing two steps";
+    ASSERT_GE(u->front(), lastStep) << "a state older than one already seen";
+    changes += u->front() != lastStep;
+    lastStep = u->front();
+    ASSERT_LT(frames, 100000) << "the output never moved";
+  }
+  node->stop();
+  graph->evaluate();
+  EXPECT_EQ(copy->published()->front(), static_cast<float>(node->iterationCount.load()))
+      << "after the run, downstream holds the final state";
+}
+
+}  // namespace
