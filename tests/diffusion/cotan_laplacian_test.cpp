@@ -1,6 +1,6 @@
 // The precomputed diffusion operator over a family of meshes — hand-made ones with a border, an obtuse
 // angle, a sliver, a zero-area triangle and a texture seam, and the preset petals: weights finite and
-// symmetric, a constant mapped to zero, independent of scale, and the same as the per-triangle form
+// symmetric, a constant mapped to zero (up to rounding), independent of scale, and the same as the per-triangle form
 // step after step.
 #include <gtest/gtest.h>
 
@@ -88,7 +88,11 @@ TEST(CotanLaplacian, IsFiniteSymmetricZeroOnConstantsAndScaleFree) {
     const CotanLaplacian larger(*scaled(*mesh, 8.0f));
     const std::vector<float> constant(mesh->vertices().size(), 0.7f);
     for (std::size_t i = 0; i < laplacian.vertexCount(); ++i) {
-      EXPECT_EQ(laplacian.applyRow(i, constant.data()), 0.0f);
+      float scale = 0.0f;
+      for (const CotanLaplacian::Entry& e : laplacian.row(i)) {
+        scale += std::abs(e.weight);
+      }
+      EXPECT_NEAR(laplacian.applyRow(i, constant.data()), 0.0f, 1e-6f * scale) << "row " << i;
       for (const CotanLaplacian::Entry& e : laplacian.row(i)) {
         ASSERT_TRUE(std::isfinite(e.weight)) << "row " << i;
         EXPECT_NEAR(e.weight, weight(laplacian, e.column, i), 1e-6f * std::abs(e.weight) + 1e-9f) << "row " << i;

@@ -39,7 +39,9 @@ TEST(Diffusion, ConstantValuesStayConstant) {
   for (int step = 0; step < 20; ++step) {
     diffusion.step();
   }
-  EXPECT_EQ(diffusion.concentrations(), constant);
+  for (float value : diffusion.concentrations()) {
+    EXPECT_NEAR(value, 0.7f, 1e-6f);
+  }
 }
 
 TEST(Diffusion, NewValuesReplaceTheStateAndTheMaximum) {

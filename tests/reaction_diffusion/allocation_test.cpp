@@ -41,8 +41,7 @@ TEST(SteadyPlay, AStepAndItsPublicationAllocateNothing) {
   auto [u0, v0] = initialArrays<GrayScott>(params, mesh->vertices().size(), nullptr, nullptr);
   ReactionDiffusion<GrayScott> model(*mesh, params, u0, v0);
   auto capture = [&](ReactionDiffusionState& slot) {
-    slot.u.assign(model.u().begin(), model.u().end());
-    slot.v.assign(model.v().begin(), model.v().end());
+    model.copyState(slot.u, slot.v);
   };
   ReactionDiffusionState prototype;
   capture(prototype);

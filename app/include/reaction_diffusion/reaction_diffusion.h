@@ -7,8 +7,9 @@
 //
 // with L the integrated cotangent Laplacian, so that Du L u is the increment of one diffusion step.
 // The operator is built once per model; an iteration is two passes over its rows, each advancing
-// both species and their reactions together, and allocates nothing. The parameters are the copy
-// taken at construction: panel edits reach a model only when it is built again. No clamping.
+// both species and their reactions together (the species are stored interleaved, so one neighbour
+// fetch brings both), and allocates nothing. The parameters are the copy taken at construction:
+// panel edits reach a model only when it is built again. No clamping.
 #pragma once
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <glm/common.hpp>
+#include <glm/vec2.hpp>
 
 #include "diffusion/cotan_laplacian.h"
 #include "diffusion/diffusion_params.h"
@@ -33,29 +37,39 @@ class ReactionDiffusion {
                     float dt = 0.1f)
       : parameters(params),
         laplacian(mesh),
-        uState(std::move(u0)),
-        vState(std::move(v0)),
-        uMid(uState.size()),
-        vMid(vState.size()),
         uDiffusion(T::diffusionU(parameters)),
         vDiffusion(T::diffusionV(parameters)),
         dt(dt) {
-    requireLengths(uState.size(), vState.size(), mesh.vertices().size());
+    requireLengths(u0.size(), v0.size(), mesh.vertices().size());
+    state.resize(u0.size());
+    mid.resize(u0.size());
+    setInitial(u0, v0);
   }
 
   // Replaces both species (same lengths as before, std::invalid_argument otherwise); the ranges keep
   // their last values.
   void setInitial(std::span<const float> u0, std::span<const float> v0) {
-    requireLengths(u0.size(), v0.size(), uState.size());
-    std::copy(u0.begin(), u0.end(), uState.begin());
-    std::copy(v0.begin(), v0.end(), vState.begin());
+    requireLengths(u0.size(), v0.size(), state.size());
+    for (std::size_t i = 0; i < state.size(); ++i) {
+      state[i] = glm::vec2(u0[i], v0[i]);
+    }
   }
 
   // One time step. Worker thread while the simulation plays.
   void iterate();
 
-  const std::vector<float>& u() const { return uState; }
-  const std::vector<float>& v() const { return vState; }
+  // Both species into arrays of the mesh's vertex count; no allocation when they already have it.
+  void copyState(std::vector<float>& u, std::vector<float>& v) const {
+    u.resize(state.size());
+    v.resize(state.size());
+    for (std::size_t i = 0; i < state.size(); ++i) {
+      u[i] = state[i].x;
+      v[i] = state[i].y;
+    }
+  }
+  // Copies of one species, for checks.
+  std::vector<float> u() const { return species(0); }
+  std::vector<float> v() const { return species(1); }
   ValueRange uRange() const { return uValues; }
   ValueRange vRange() const { return vValues; }
   const Params& params() const { return parameters; }
@@ -70,10 +84,18 @@ class ReactionDiffusion {
     }
   }
 
+  std::vector<float> species(int which) const {
+    std::vector<float> values(state.size());
+    for (std::size_t i = 0; i < state.size(); ++i) {
+      values[i] = state[i][which];
+    }
+    return values;
+  }
+
   Params parameters;
   CotanLaplacian laplacian;
-  std::vector<float> uState, vState;
-  std::vector<float> uMid, vMid;
+  std::vector<glm::vec2> state;  // (u, v) per merged vertex
+  std::vector<glm::vec2> mid;    // the midpoint state
   DiffusionParams uDiffusion, vDiffusion;
   ValueRange uValues, vValues;
   float dt;
@@ -81,47 +103,24 @@ class ReactionDiffusion {
 
 template <class T>
 void ReactionDiffusion<T>::iterate() {
-  const float Du = uDiffusion.scalarD();
-  const float Dv = vDiffusion.scalarD();
+  const glm::vec2 D(uDiffusion.scalarD(), vDiffusion.scalarD());
   const typename T::Rates rates(parameters);
-  const std::size_t n = uState.size();
-  const std::uint32_t* offsets = laplacian.rowOffsets().data();
-  const CotanLaplacian::Entry* entries = laplacian.rowEntries().data();
-  float* u = uState.data();
-  float* v = vState.data();
-  float* um = uMid.data();
-  float* vm = vMid.data();
-
-  const float half = 0.5f * dt;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float ui = u[i], vi = v[i];
-    float lu = 0.0f, lv = 0.0f;
-    for (std::uint32_t k = offsets[i]; k < offsets[i + 1]; ++k) {
-      const CotanLaplacian::Entry e = entries[k];
-      lu += e.weight * (u[e.column] - ui);
-      lv += e.weight * (v[e.column] - vi);
+  const std::size_t n = state.size();
+  glm::vec2* now = state.data();
+  glm::vec2* half = mid.data();
+  auto reaction = [&](glm::vec2 s) { return glm::vec2(T::rateU(rates, s.x, s.y), T::rateV(rates, s.x, s.y)); };
+  glm::vec2 low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity());
+  laplacian.visit([&](const auto& rows) {
+    const float halfStep = 0.5f * dt;
+    for (std::size_t i = 0; i < n; ++i) {
+      half[i] = now[i] + (D * rows.apply(i, now) + reaction(now[i])) * halfStep;
     }
-    um[i] = ui + (Du * lu + T::rateU(rates, ui, vi)) * half;
-    vm[i] = vi + (Dv * lv + T::rateV(rates, ui, vi)) * half;
-  }
-
-  float uMin = std::numeric_limits<float>::infinity(), uMax = -uMin;
-  float vMin = uMin, vMax = -uMin;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float ui = um[i], vi = vm[i];
-    float lu = 0.0f, lv = 0.0f;
-    for (std::uint32_t k = offsets[i]; k < offsets[i + 1]; ++k) {
-      const CotanLaplacian::Entry e = entries[k];
-      lu += e.weight * (um[e.column] - ui);
-      lv += e.weight * (vm[e.column] - vi);
+    for (std::size_t i = 0; i < n; ++i) {
+      now[i] += (D * rows.apply(i, half) + reaction(half[i])) * dt;
+      low = glm::min(low, now[i]);
+      high = glm::max(high, now[i]);
     }
-    u[i] += (Du * lu + T::rateU(rates, ui, vi)) * dt;
-    v[i] += (Dv * lv + T::rateV(rates, ui, vi)) * dt;
-    uMin = std::min(uMin, u[i]);
-    uMax = std::max(uMax, u[i]);
-    vMin = std::min(vMin, v[i]);
-    vMax = std::max(vMax, v[i]);
-  }
-  uValues = {uMin, uMax};
-  vValues = {vMin, vMax};
+  });
+  uValues = {low.x, high.x};
+  vValues = {low.y, high.y};
 }

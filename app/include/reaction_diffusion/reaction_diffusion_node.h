@@ -51,8 +51,7 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
 
  protected:
   void capture(const ReactionDiffusion<T>& model, ReactionDiffusionState& slot) const override {
-    slot.u.assign(model.u().begin(), model.u().end());
-    slot.v.assign(model.v().begin(), model.v().end());
+    model.copyState(slot.u, slot.v);
     slot.uRange = model.uRange();
     slot.vRange = model.vRange();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
@@ -69,20 +70,57 @@ CotanLaplacian::CotanLaplacian(const HalfEdgeMesh& mesh) {
     }
   }
   offsets.assign(vertexCount + 1, 0);
-  entries.reserve(directed.size() / 2 + vertexCount);
+  rowSums.assign(vertexCount, 0.0f);
+  std::vector<std::uint32_t> columns;
+  columns.reserve(directed.size() / 2 + vertexCount);
+  weightList.reserve(directed.size() / 2 + vertexCount);
+  narrow = true;
   for (std::size_t i = 0; i < vertexCount; ++i) {
     auto begin = directed.begin() + counts[i];
     auto end = directed.begin() + counts[i + 1];
     std::sort(begin, end, [](const Directed& a, const Directed& b) { return a.column < b.column; });
+    double sum = 0.0;
     for (auto it = begin; it != end;) {
       const std::uint32_t column = it->column;
       double weight = 0.0;
       for (; it != end && it->column == column; ++it) {
         weight += it->weight;
       }
-      entries.push_back({column, static_cast<float>(weight)});
+      columns.push_back(column);
+      weightList.push_back(static_cast<float>(weight));
+      sum += weight;
+      const std::int64_t offset = std::int64_t(column) - std::int64_t(i);
+      narrow = narrow && offset >= INT16_MIN && offset <= INT16_MAX;
     }
-    offsets[i + 1] = static_cast<std::uint32_t>(entries.size());
+    offsets[i + 1] = static_cast<std::uint32_t>(columns.size());
+    rowSums[i] = static_cast<float>(sum);
   }
-  entries.shrink_to_fit();
+  weightList.shrink_to_fit();
+  if (narrow) {
+    narrowColumns.resize(columns.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+      for (std::uint32_t k = offsets[i]; k < offsets[i + 1]; ++k) {
+        narrowColumns[k] = static_cast<std::int16_t>(std::int64_t(columns[k]) - std::int64_t(i));
+      }
+    }
+  } else {
+    wideColumns = std::move(columns);
+  }
+}
+
+std::vector<CotanLaplacian::Entry> CotanLaplacian::row(std::size_t i) const {
+  std::vector<Entry> entries;
+  for (std::uint32_t k = offsets[i]; k < offsets[i + 1]; ++k) {
+    const std::int64_t column = narrow ? std::int64_t(i) + narrowColumns[k] : std::int64_t(wideColumns[k]);
+    entries.push_back({static_cast<std::uint32_t>(column), weightList[k]});
+  }
+  return entries;
+}
+
+float CotanLaplacian::applyRow(std::size_t i, const float* u) const {
+  float sum = -rowSums[i] * u[i];
+  for (const Entry& entry : row(i)) {
+    sum += entry.weight * u[entry.column];
+  }
+  return sum;
 }

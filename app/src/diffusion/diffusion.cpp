@@ -32,8 +32,10 @@ void Diffusion::step() {
   const float* u = state.data();
   float* out = next.data();
   const std::size_t n = state.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    out[i] = u[i] + D * operatorRows.applyRow(i, u);
-  }
+  operatorRows.visit([&](const auto& rows) {
+    for (std::size_t i = 0; i < n; ++i) {
+      out[i] = u[i] + D * rows.apply(i, u);
+    }
+  });
   state.swap(next);
 }
