@@ -52,7 +52,12 @@ bool frame() {
   ImGui::Render();
   objectProgram->setDrawable(nodeView->selectedDrawable());
   objectProgram->frame();
-  return true;
+  // Key events held back from this frame go to the GUI now, for the next one to read.
+  WindowInput& input = WindowInput::get();
+  input.endFrame();
+  // Whether the next frame is due with no new event to announce it: a loop that waits for events
+  // between frames must not wait then. The loop polls every pass today, so it does not ask yet.
+  return input.hasPendingInput();
 }
 
 }  // namespace
@@ -94,6 +99,7 @@ int main() {
     DpiHandler::create();
     ImGui::StyleColorsDark();
     ImGui_ImplGlfw_InitForOther(windowFactory.getWindow(), true);
+    input.paceKeysForGui();
     guiRenderer.init(context, 3, context.getSwapChainFormat());
     nodeView->init();
     objectProgram->init(nullptr);

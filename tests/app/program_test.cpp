@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,18 +17,18 @@
 #include <sstream>
 #include <thread>
 
+#include "support/screen_text.h"
 #include "support/x_session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testsupport::findFirstWord;
 using testsupport::Image;
 using testsupport::runCommand;
 
 namespace {
 
-struct Rect {
-  int x0, y0, x1, y1;
-};
+using Rect = testsupport::ScreenRect;
 
 class Program {
  public:
@@ -166,7 +167,11 @@ RegionStats sample(const Image& image, Rect r) {
   return s;
 }
 
+// Pixels of `r` that differ between the two screenshots; `r` is clipped to them, since window
+// geometry reported by the window manager may reach past the screen's bottom.
 int differingPixels(const Image& a, const Image& b, Rect r) {
+  r.x1 = std::min({r.x1, static_cast<int>(a.width), static_cast<int>(b.width)});
+  r.y1 = std::min({r.y1, static_cast<int>(a.height), static_cast<int>(b.height)});
   int n = 0;
   for (int y = r.y0; y < r.y1; ++y) {
     for (int x = r.x0; x < r.x1; ++x) {
@@ -259,6 +264,98 @@ TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
   auto first = out.find(expected);
   EXPECT_NE(first, std::string::npos) << out;
   EXPECT_EQ(out.find(expected, first + 1), std::string::npos) << "printed more than once:\n" << out;
+}
+
+bool petalShown(const Image& image, Rect view) {
+  RegionStats v = sample(image, view);
+  return v.samples - v.background > 20;
+}
+
+// A left click as a user gives it: the pointer arrives, rests, then the button goes down and up.
+void clickAt(const std::string& display, int x, int y) {
+  runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y), display);
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool click 1", display);
+}
+
+// Screenshots until `done` holds for one, for at most `timeout`; the last screenshot taken.
+template <class Done>
+std::optional<Image> screenshotUntil(const std::string& display, std::chrono::seconds timeout, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::optional<Image> shot;
+  do {
+    std::this_thread::sleep_for(200ms);
+    shot = testsupport::screenshot(display);
+  } while (shot && !done(*shot) && std::chrono::steady_clock::now() < deadline);
+  return shot;
+}
+
+// Press and release back to back: on a software renderer both land inside one frame, which the
+// GUI alone would never see as a press.
+void tapDelete(const std::string& display) {
+  runCommand("xdotool key --delay 0 Delete", display);
+}
+
+TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  auto g = waitMaximised(display, *run->window);
+  ASSERT_TRUE(g) << "the window was not maximised";
+  const int W = g->width, H = g->height;
+  // The window manager may report the frame's top for the client's, some 20 pixels too low: the
+  // 3D view is taken short of its bottom, the "Nodes" window (with its menu bar, the node editor
+  // and the menus that drop into it) from above its top.
+  const Rect view{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.5 * H)};
+  const Rect nodes{g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H};
+
+  // The menu is found by its title wherever the menu bar puts it, so menus added beside it move
+  // nothing here.
+  auto shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> transform = findFirstWord(*shot, "Transform", nodes);
+  ASSERT_TRUE(transform) << "no menu \"Transform\" in the Nodes window";
+  clickAt(display, transform->centerX(), transform->centerY());
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Multiply", nodes); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> item = findFirstWord(*shot, "Multiply", nodes);
+  ASSERT_TRUE(item) << "the Transform menu did not open or has no \"Multiply\"";
+  clickAt(display, item->centerX(), item->centerY());
+
+  // The new node is selected: its title is in the editor, and with no values linked in it shows
+  // nothing in the 3D view.
+  auto multiplyShown = [&](const Image& s) {
+    const std::optional<Rect> title = findFirstWord(s, "Multiply", nodes);
+    return title && (title->x0 != item->x0 || title->y0 != item->y0);
+  };
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return multiplyShown(s) && !petalShown(s, view); });
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(multiplyShown(*shot)) << "no Multiply node in the editor after choosing it";
+  ASSERT_FALSE(petalShown(*shot, view)) << "the new Multiply node is not the selected one";
+
+  tapDelete(display);
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return !findFirstWord(s, "Multiply", nodes); });
+  ASSERT_TRUE(shot);
+  EXPECT_FALSE(findFirstWord(*shot, "Multiply", nodes)) << "a tap of Delete left the selected node in place";
+  EXPECT_TRUE(petalShown(*shot, view)) << "the mesh node is not selected after the deletion";
+
+  // The mesh node, selected, stays whatever the key says.
+  const std::optional<Rect> mesh = findFirstWord(*shot, "Mesh", nodes);
+  ASSERT_TRUE(mesh) << "no Mesh node in the editor";
+  clickAt(display, mesh->centerX(), mesh->centerY());
+  std::this_thread::sleep_for(1s);
+  const auto before = testsupport::screenshot(display);
+  ASSERT_TRUE(before);
+  tapDelete(display);
+  std::this_thread::sleep_for(2s);
+  const auto after = testsupport::screenshot(display);
+  ASSERT_TRUE(after);
+  const std::optional<Rect> meshAfter = findFirstWord(*after, "Mesh", nodes);
+  ASSERT_TRUE(meshAfter) << "the Mesh node went away";
+  EXPECT_EQ(meshAfter->x0, mesh->x0);
+  EXPECT_EQ(meshAfter->y0, mesh->y0);
+  EXPECT_TRUE(petalShown(*after, view)) << "the mesh node is no longer selected";
+  EXPECT_EQ(differingPixels(*before, *after, nodes), 0) << "Delete changed the node editor with the mesh node selected";
 }
 
 }  // namespace

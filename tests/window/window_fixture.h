@@ -34,12 +34,25 @@ class WindowFixture : public ::testing::Test {
     testsupport::runCommand("xdotool mousemove --window " + xid() + " " + std::to_string(x) + " " + std::to_string(y));
   }
 
-  // Invokes the scroll callback currently installed on the window, whoever installed it.
+  // Invoke the callback currently installed on the window, whoever installed it: a scroll, or
+  // one key event as a poll delivers it.
   void invokeInstalledScroll(double x, double y) const {
-    GLFWscrollfun installed = glfwSetScrollCallback(window, nullptr);
-    glfwSetScrollCallback(window, installed);
+    GLFWscrollfun installed = installedCallback(&glfwSetScrollCallback);
     ASSERT_NE(installed, nullptr);
     installed(window, x, y);
+  }
+  void invokeInstalledKey(int key, int action) const {
+    GLFWkeyfun installed = installedCallback(&glfwSetKeyCallback);
+    ASSERT_NE(installed, nullptr);
+    installed(window, key, glfwGetKeyScancode(key), action, 0);
+  }
+
+  // GLFW has no getter for callbacks: setting one returns the one it replaced.
+  template <typename Callback>
+  Callback installedCallback(Callback (*set)(GLFWwindow*, Callback)) const {
+    Callback installed = set(window, nullptr);
+    set(window, installed);
+    return installed;
   }
 
   static std::string displayName() {

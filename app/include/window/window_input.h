@@ -7,6 +7,10 @@
 // window-size or framebuffer-size callback (it reads the cursor each frame), so those stay
 // ours. ImGui_ImplGlfw_Shutdown puts our callbacks back. Creating WindowInput after the
 // backend would replace the backend's scroll callback and the GUI would stop scrolling.
+//
+// Keys go the other way round: after the backend is installed, paceKeysForGui puts WindowInput's
+// key callback in front of the backend's, so that a key tapped between two frames still reaches
+// the GUI as a press (see KeyEventPacer). The frame loop then calls endFrame once a frame.
 #pragma once
 
 #include <memory>
@@ -14,6 +18,7 @@
 #include <glm/vec2.hpp>
 
 #include "window/input_source.h"
+#include "window/key_event_pacer.h"
 
 struct GLFWwindow;
 
@@ -48,6 +53,16 @@ class WindowInput final : public IWindowInput {
   // nothing at all, so observers would otherwise wait for a size until the first resize.
   void publishCurrentSize();
 
+  // Call right after the GUI backend installed its callbacks: key events then pass through a
+  // KeyEventPacer before they reach the backend's key callback. Calling it again changes nothing.
+  void paceKeysForGui();
+  // Call once a frame, after the GUI has read its input: hands the backend the key events held
+  // back for the next frame.
+  void endFrame();
+  // Whether the next frame has key input to show that no new window event will announce. A loop
+  // that waits for events between frames must not wait while this holds.
+  bool hasPendingInput() const { return keys_.hasPending(); }
+
   GLFWwindow* getWindow() const { return window_; }
 
  private:
@@ -57,9 +72,13 @@ class WindowInput final : public IWindowInput {
   static void onFramebufferSize(GLFWwindow* window, int width, int height);
   static void onCursorPosition(GLFWwindow* window, double x, double y);
   static void onScroll(GLFWwindow* window, double xOffset, double yOffset);
+  static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
   // The singleton when it serves `window`, else null: callbacks run inside C code and must
   // not throw, and a replaced or destroyed singleton must not receive a stale window's events.
   static WindowInput* instanceFor(GLFWwindow* window);
+  // Whether our key callback is still the installed one. ImGui_ImplGlfw_Shutdown puts back the
+  // callback it found, and held events must not reach a backend whose GUI may be gone.
+  bool stillPacingKeys() const;
 
   GLFWwindow* window_;
   glm::vec2 cursorPosition_{0.0f};
@@ -69,4 +88,7 @@ class WindowInput final : public IWindowInput {
   Subject<FramebufferResizeEvent> framebufferResize_;
   Subject<CursorMoveEvent> cursorMove_;
   Subject<ScrollEvent> scroll_;
+  // The GUI backend's key callback, which the pacer feeds; null until paceKeysForGui.
+  void (*guiKeyCallback_)(GLFWwindow*, int, int, int, int) = nullptr;
+  KeyEventPacer keys_;
 };

@@ -8,6 +8,8 @@ namespace {
 
 std::unique_ptr<WindowInput> instance;
 
+static_assert(kKeyReleased == GLFW_RELEASE && kKeyPressed == GLFW_PRESS && kKeyRepeated == GLFW_REPEAT);
+
 }  // namespace
 
 WindowInput& WindowInput::create(GLFWwindow* window) {
@@ -28,7 +30,12 @@ void WindowInput::destroy() {
   instance.reset();
 }
 
-WindowInput::WindowInput(GLFWwindow* window) : window_(window) {
+WindowInput::WindowInput(GLFWwindow* window)
+    : window_(window), keys_([this](const KeyEvent& event) {
+        if (guiKeyCallback_ != nullptr) {
+          guiKeyCallback_(window_, event.key, event.scancode, event.action, event.mods);
+        }
+      }) {
   double x = 0.0;
   double y = 0.0;
   glfwGetCursorPos(window_, &x, &y);
@@ -67,6 +74,28 @@ void WindowInput::publishCurrentSize() {
   framebufferResize_.notify(FramebufferResizeEvent{width, height});
 }
 
+void WindowInput::paceKeysForGui() {
+  GLFWkeyfun installed = glfwSetKeyCallback(window_, &WindowInput::onKey);
+  if (installed != &WindowInput::onKey) {
+    guiKeyCallback_ = installed;
+  }
+}
+
+void WindowInput::endFrame() {
+  if (keys_.hasPending() && !stillPacingKeys()) {
+    keys_.clear();
+    guiKeyCallback_ = nullptr;
+  }
+  keys_.endFrame();
+}
+
+bool WindowInput::stillPacingKeys() const {
+  // GLFW has no getter for a callback: setting one returns the one it replaced.
+  GLFWkeyfun installed = glfwSetKeyCallback(window_, nullptr);
+  glfwSetKeyCallback(window_, installed);
+  return installed == &WindowInput::onKey;
+}
+
 WindowInput* WindowInput::instanceFor(GLFWwindow* window) {
   return instance && instance->window_ == window ? instance.get() : nullptr;
 }
@@ -97,5 +126,11 @@ void WindowInput::onCursorPosition(GLFWwindow* window, double x, double y) {
 void WindowInput::onScroll(GLFWwindow* window, double xOffset, double yOffset) {
   if (WindowInput* input = instanceFor(window)) {
     input->scroll_.notify(ScrollEvent{static_cast<float>(xOffset), static_cast<float>(yOffset)});
+  }
+}
+
+void WindowInput::onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  if (WindowInput* input = instanceFor(window)) {
+    input->keys_.onKey(KeyEvent{key, scancode, action, mods});
   }
 }
