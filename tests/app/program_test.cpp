@@ -358,4 +358,68 @@ TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
   EXPECT_EQ(differingPixels(*before, *after, nodes), 0) << "Delete changed the node editor with the mesh node selected";
 }
 
+// Chooses `item` from the menu `menu` of the "Nodes" menu bar, both found by their text.
+void chooseFromMenu(const std::string& display, Rect nodes, const char* menu, const char* item) {
+  auto shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> title = findFirstWord(*shot, menu, nodes);
+  ASSERT_TRUE(title) << "no menu \"" << menu << "\" in the Nodes window";
+  clickAt(display, title->centerX(), title->centerY());
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, item, nodes).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> entry = findFirstWord(*shot, item, nodes);
+  ASSERT_TRUE(entry) << "the menu \"" << menu << "\" has no \"" << item << "\"";
+  clickAt(display, entry->centerX(), entry->centerY());
+}
+
+// Two screenshots `apart` from each other.
+std::pair<Image, Image> twoShots(const std::string& display, std::chrono::milliseconds apart) {
+  auto first = testsupport::screenshot(display);
+  std::this_thread::sleep_for(apart);
+  auto second = testsupport::screenshot(display);
+  if (!first || !second) {
+    ADD_FAILURE() << "no screenshot";
+    return {};
+  }
+  return {std::move(*first), std::move(*second)};
+}
+
+TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  auto g = waitMaximised(display, *run->window);
+  ASSERT_TRUE(g) << "the window was not maximised";
+  const int W = g->width, H = g->height;
+  // As above: regions kept clear of the 20 pixels the reported window top may be off by.
+  const Rect view{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.5 * H)};
+  const Rect nodes{g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H};
+  const Rect params{g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40};
+
+  chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
+  auto shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> play = findFirstWord(*shot, "Play", params);
+  ASSERT_TRUE(play) << "the new node's panel shows no Play button";
+  const std::optional<Rect> elapsed = findFirstWord(*shot, "elapsed", params);
+  ASSERT_TRUE(elapsed) << "no counter in the panel";
+  // The iteration count is the number left of the first "elapsed".
+  const Rect counter{params.x0, elapsed->y0 - 2, elapsed->x0 - 2, elapsed->y1 + 2};
+
+  clickAt(display, play->centerX(), play->centerY());
+  std::this_thread::sleep_for(2s);
+  const auto [early, later] = twoShots(display, 1500ms);
+  EXPECT_GT(differingPixels(early, later, view), 200) << "the pattern does not change while playing";
+  EXPECT_GT(differingPixels(early, later, counter), 0) << "the iteration counter does not rise";
+  const std::optional<Rect> stop = findFirstWord(later, "Stop", params);
+  ASSERT_TRUE(stop) << "no Stop button while playing";
+
+  clickAt(display, stop->centerX(), stop->centerY());
+  std::this_thread::sleep_for(1500ms);
+  const auto [stopped, stillStopped] = twoShots(display, 1500ms);
+  EXPECT_EQ(differingPixels(stopped, stillStopped, view), 0) << "the pattern changes after Stop";
+  EXPECT_EQ(differingPixels(stopped, stillStopped, counter), 0) << "the counter moves after Stop";
+  EXPECT_TRUE(findFirstWord(stillStopped, "Play", params)) << "the button does not offer Play again";
+}
+
 }  // namespace
