@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "node_view/node_view_harness.h"
+#include "node/simulation_node.h"
 #include "transform/multiply_node.h"
 
 namespace node_view_testing {
@@ -31,6 +32,53 @@ TEST_F(NodeViewMenu, MultiplyArrivesLinkedToTheMeshSelectedAndInView) {
   const std::optional<NodeOnScreen> where = locate(*node);
   ASSERT_TRUE(where);
   EXPECT_TRUE(canvasClip().Contains(where->title)) << "the new node is centred in the visible canvas";
+}
+
+// Every simulation node comes from its menu; those that need nothing but the mesh build their model
+// at once and play and stop from the buttons of their panel.
+TEST_F(NodeViewMenu, SimulationNodesArriveFromTheirMenusAndPlayFromTheirPanel) {
+  struct Item {
+    const char* menu;
+    const char* item;
+    const char* title;
+    bool runsOnTheMeshAlone;
+  };
+  const Item items[] = {
+      {"Diffusion", "Diffusion", "Diffusion", false},
+      {"Reaction-Diffusion", "Activator-inhibitor", "Reaction-diffusion:\nActivator-inhibitor", true},
+      {"Reaction-Diffusion", "Activator-inhibitor (Ding)", "Reaction-diffusion:\nActivator-inhibitor (Ding)", true},
+      {"Reaction-Diffusion", "Gray-Scott", "Reaction-diffusion:\nGray-Scott", true},
+      {"Reaction-Diffusion", "Constrained activator-inhibitor", "Reaction-diffusion:\nConstrained activator-inhibitor",
+       true},
+  };
+  for (const Item& item : items) {
+    SCOPED_TRACE(item.item);
+    auto* node = dynamic_cast<SimulationNode*>(clickMenuItem(item.menu, item.item));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->name, item.title);
+    idle();
+    EXPECT_EQ(view->getSelectedNode(), node);
+    EXPECT_EQ(node->hasSimulation(), item.runsOnTheMeshAlone);
+    EXPECT_EQ(node->drawable() != nullptr, item.runsOnTheMeshAlone);
+    if (!item.runsOnTheMeshAlone) {
+      continue;
+    }
+    // The panel is taller than the test window's "Params": wheel down to its controls.
+    GuiInput wheel;
+    wheel.mouse = window("Params")->Rect().GetCenter();
+    wheel.wheel = -20.0f;
+    frame(wheel);
+    idle();
+    const std::optional<ImRect> play = findText(*window("Params"), "Play");
+    ASSERT_TRUE(play);
+    click(play->GetCenter());
+    EXPECT_TRUE(node->isRunning());
+    idle();
+    const std::optional<ImRect> stop = findText(*window("Params"), "Stop");
+    ASSERT_TRUE(stop) << "a running node offers Stop";
+    click(stop->GetCenter());
+    EXPECT_FALSE(node->isRunning());
+  }
 }
 
 struct ContextMenuCase {
