@@ -61,6 +61,11 @@ class ParameterGroup {
 
   std::string name;
 
+ protected:
+  // Drops the last `count` entries (all of them when there are fewer). Only groups no worker
+  // reads may offer this: see ResizableParameterGroup.
+  void removeLast(std::size_t count);
+
  private:
   std::vector<ParameterEntry> entryList;
 };
