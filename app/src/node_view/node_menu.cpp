@@ -1,7 +1,12 @@
 #include "node/node_menu.h"
 
 #include "node/node_graph.h"
+#include "output/colored_mesh_node.h"
+#include "selection/random/random_selection_node.h"
+#include "selection/threshold/threshold_selection_node.h"
+#include "transform/color_ramp_node.h"
 #include "transform/multiply_node.h"
+#include "transform/value_ramp_node.h"
 
 namespace {
 
@@ -13,8 +18,13 @@ NodeMenuItem item(const char* title) {
 }  // namespace
 
 const std::vector<NodeMenu>& nodeMenus() {
+  // Left to right: Paint, Selection, Venation, Diffusion, Reaction-Diffusion, Transform, Output.
   static const std::vector<NodeMenu> menus = {
-      {"Transform", {item<MultiplyNode>("Multiply")}},
+      {"Selection",
+       {item<ThresholdSelectionNode>("Threshold selection"), item<RandomSelectionNode>("Random selection")}},
+      {"Transform",
+       {item<ColorRampNode>("Color ramp"), item<ValueRampNode>("Value ramp"), item<MultiplyNode>("Multiply")}},
+      {"Output", {item<ColoredMeshNode>("Colored mesh")}},
   };
   return menus;
 }
