@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -112,6 +114,30 @@ TEST_F(PlySave, RefusedSavesChangeNothingAndLeaveNothingBehind) {
     EXPECT_EQ(temp.entries(), before);
   }
   EXPECT_EQ(readFile(folder / "keep.ply"), "old");
+}
+
+// Renaming over a file needs only the folder's permission, so the save must check the file's own:
+// a read-only file stays as it is. Run as an unprivileged user, for whom the bits count.
+TEST_F(PlySave, FileTheUserMayNotWriteIsNotReplaced) {
+  const fs::path path = folder / "read_only.ply";
+  writeFile(path, "old");
+  fs::permissions(path, fs::perms(0444));
+  fs::permissions(folder, fs::perms::all);  // the folder itself does not stop the save
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+      ::_exit(2);
+    }
+    ::_exit(save(path) == kPlyFileNotOpen ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save did not report the failure; 2: could not drop privileges";
+  EXPECT_EQ(readFile(path), "old");
+  EXPECT_EQ(temp.entries(), std::set<std::string>{"read_only.ply"});
 }
 
 }  // namespace
