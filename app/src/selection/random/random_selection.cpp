@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+static_assert(std::minstd_rand::multiplier == 48271 && std::minstd_rand::modulus == 2147483647,
+              "the minimal standard generator");
+
 namespace {
 // The generator's state must lie in [1, 2147483646]: a device value is reduced into it.
 std::minstd_rand::result_type seedFromDevice() {
