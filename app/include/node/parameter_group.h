@@ -38,7 +38,7 @@ class ParameterGroup {
   virtual ~ParameterGroup() = default;
 
   // Appends an entry; only from a parameter set's constructor, since worker threads scan the
-  // entries without a lock.
+  // entries without a lock (a ResizableParameterGroup, which no worker reads, also later).
   void add(std::string entryName, Parameter parameter, bool silent = false);
 
   // A separator, the title, every entry's widget, then 8 pixels of space. True when a
