@@ -10,10 +10,20 @@
 namespace fixtures {
 
 // Normals all +z; no uvs unless given.
+inline MeshData makeData(std::vector<glm::vec3> positions, std::vector<std::uint32_t> indices,
+                         std::vector<glm::vec2> uvs = {}) {
+  std::vector<glm::vec3> normals(positions.size(), glm::vec3(0, 0, 1));
+  return {std::move(positions), std::move(normals), std::move(uvs), std::move(indices)};
+}
+
+inline std::unique_ptr<HalfEdgeMesh> makeMesh(MeshData data) {
+  return std::make_unique<HalfEdgeMesh>(std::move(data.positions), std::move(data.normals), std::move(data.uvs),
+                                        std::move(data.triangleIndices));
+}
+
 inline std::unique_ptr<HalfEdgeMesh> makeMesh(std::vector<glm::vec3> positions, std::vector<std::uint32_t> indices,
                                               std::vector<glm::vec2> uvs = {}) {
-  std::vector<glm::vec3> normals(positions.size(), glm::vec3(0, 0, 1));
-  return std::make_unique<HalfEdgeMesh>(std::move(positions), std::move(normals), std::move(uvs), std::move(indices));
+  return makeMesh(makeData(std::move(positions), std::move(indices), std::move(uvs)));
 }
 
 // (0,0,0), (1,0,0), (0,1,0).
@@ -27,10 +37,15 @@ inline std::unique_ptr<HalfEdgeMesh> twoTriangles() {
 }
 
 // The unit square split along its diagonal 1-2, with the diagonal's two ends repeated under new
-// attribute indices (4 = copy of 1, 5 = copy of 2) carrying other texture coordinates.
-inline std::unique_ptr<HalfEdgeMesh> seamQuad() {
-  return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 5, 4, 3},
+// attribute indices (4 = copy of 1, 5 = copy of 2) carrying other texture coordinates. Four merged
+// vertices: 0, 1 (indices 1 and 4), 2 (indices 2 and 5), 3.
+inline MeshData seamQuadData() {
+  return makeData({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 5, 4, 3},
                   {{0, 0}, {0.5f, 0}, {0, 1}, {1, 1}, {1, 0}, {0.5f, 1}});
+}
+
+inline std::unique_ptr<HalfEdgeMesh> seamQuad() {
+  return makeMesh(seamQuadData());
 }
 
 // A 4 x 4 vertex grid over [0,3]^2 in the z = 0 plane, two counter-clockwise triangles per cell:

@@ -154,7 +154,9 @@ struct ShutdownRecorder : PassNode {
 };
 }  // namespace
 
-TEST(NodeGraphLifetime, ShutsDownEveryNodeInVertexOrderBeforeDestroyingThem) {
+// A removed node is shut down at once (a simulation's worker stops before the node goes); the others
+// when the graph goes, in vertex order, before any is destroyed.
+TEST(NodeGraphLifetime, ShutsDownARemovedNodeAtOnceAndTheRestInVertexOrderBeforeDestroyingThem) {
   std::vector<int> shutdowns;
   std::vector<int> ids;
   {
@@ -163,7 +165,9 @@ TEST(NodeGraphLifetime, ShutsDownEveryNodeInVertexOrderBeforeDestroyingThem) {
       ids.push_back(graph.addNode<ShutdownRecorder>(&shutdowns)->id);
     }
     graph.removeNode(ids[1]);
+    EXPECT_EQ(shutdowns, std::vector<int>{ids[1]});
     ids.erase(ids.begin() + 1);
   }
+  ids.insert(ids.begin(), shutdowns.front());
   EXPECT_EQ(shutdowns, ids);
 }

@@ -1,4 +1,6 @@
 // The "Nodes" menu bar and the node context menus, driven by clicking what is drawn.
+#include <cctype>
+#include <cfloat>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -80,6 +82,69 @@ TEST_F(NodeViewMenu, SimulationNodesArriveFromTheirMenusAndPlayFromTheirPanel) {
     EXPECT_FALSE(node->isRunning());
   }
 }
+
+TEST_F(NodeViewMenu, MenusStandInTheirOrderLeftToRight) {
+  float left = -FLT_MAX;
+  for (const char* menu : {"Selection", "Diffusion", "Reaction-Diffusion", "Transform", "Output"}) {
+    SCOPED_TRACE(menu);
+    const std::optional<ImRect> title = findText(*window("Nodes"), menu);
+    ASSERT_TRUE(title);
+    EXPECT_GT(title->Min.x, left);
+    left = title->Min.x;
+  }
+}
+
+struct MenuItemCase {
+  const char* menu;
+  const char* item;  // also the title of the node it adds
+  std::vector<std::string> inputs;
+  std::vector<std::string> outputs;
+};
+
+void PrintTo(const MenuItemCase& row, std::ostream* out) {
+  *out << row.item;
+}
+
+std::vector<std::string> pinNames(const std::vector<Pin>& pins) {
+  std::vector<std::string> names;
+  for (const Pin& pin : pins) {
+    names.push_back(pin.name);
+  }
+  return names;
+}
+
+class NodeViewMenuItem : public NodeViewTest, public ::testing::WithParamInterface<MenuItemCase> {};
+
+TEST_P(NodeViewMenuItem, AddsItsNodeLinkedToTheMeshAndSelected) {
+  const MenuItemCase& row = GetParam();
+  Node* node = clickMenuItem(row.menu, row.item);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->name, row.item);
+  EXPECT_EQ(pinNames(node->inputs), row.inputs);
+  EXPECT_EQ(pinNames(node->outputs), row.outputs);
+  const std::vector<const Link*> meshLinks = linksInto(*node->findInput("mesh"));
+  ASSERT_EQ(meshLinks.size(), 1u);
+  EXPECT_EQ(meshLinks[0]->startPin, root()->findOutput("mesh"));
+  EXPECT_EQ(view->getSelectedNode(), node);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, NodeViewMenuItem,
+    ::testing::Values(
+        MenuItemCase{"Selection", "Threshold selection", {"mesh", "vertex values"}, {"vertex selection", "mask"}},
+        MenuItemCase{"Selection", "Random selection", {"mesh", "acceptance probability"}, {"vertex selection", "mask"}},
+        MenuItemCase{"Transform", "Color ramp", {"mesh", "vertex values"}, {"vertex colors"}},
+        MenuItemCase{"Transform", "Value ramp", {"mesh", "vertex values"}, {"vertex values"}},
+        MenuItemCase{"Output", "Colored mesh", {"mesh", "vertex colors"}, {}}),
+    [](const ::testing::TestParamInfo<MenuItemCase>& info) {
+      std::string name;
+      for (const char* c = info.param.item; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+          name += *c;
+        }
+      }
+      return name;
+    });
 
 struct ContextMenuCase {
   const char* name;

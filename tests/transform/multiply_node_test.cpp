@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "mesh/mesh.h"
-#include "node/input_update.h"
 #include "support/gpu_context.h"
+#include "support/node_driver.h"
 #include "transform/multiply_node.h"
 
 namespace {
@@ -31,25 +31,11 @@ class MultiplyNodeTest : public ::testing::Test {
     node = std::make_unique<MultiplyNode>(nextId, context);
   }
 
-  // One update as the graph makes it: inputs whose handle differs from the pin's are reported changed,
-  // evaluate runs when any did, then the pins take the new handles and the outputs are re-versioned.
+  // One update as the graph makes it.
   void evaluate(std::shared_ptr<Mesh> meshInput, std::shared_ptr<Values> a, std::shared_ptr<Values> b) {
-    const PinData handles[] = {meshInput, a, b};
-    InputUpdate update(node->inputs);
-    for (std::size_t i = 0; i < node->inputs.size(); ++i) {
-      if (handles[i] != node->inputs[i].data) {
-        update.set(node->inputs[i].name, handles[i]);
-      }
-    }
-    if (update.anyChanged) {
-      node->evaluate(update);
-    }
-    for (std::size_t i = 0; i < node->inputs.size(); ++i) {
-      node->inputs[i].data = handles[i];
-    }
-    node->updateOutputVersions();
+    testing_support::updateWith(*node, {meshInput, a, b});
   }
-  const Values* output() const { return static_cast<const Values*>(node->outputs[0].data.get()); }
+  const Values* output() const { return testing_support::published<Values>(*node); }
 
   norvale::webgpu::WGPUContext* context = nullptr;
   int nextId = 1;

@@ -35,6 +35,9 @@ class MeshColorDrawable : public IDrawable {
   // Uploads all of colors (12 bytes each) in one write.
   void refresh(norvale::webgpu::WGPUContext* context) override;
 
+  // The colours as of the last refresh, one per attribute index of the mesh (what an export writes).
+  const std::vector<glm::vec3>& attributeColors() const { return colors; }
+
  protected:
   Mesh* mesh;                     // borrowed; its holder outlives this drawable
   std::vector<glm::vec3> colors;  // one per attribute index, sized once

@@ -56,6 +56,9 @@ int loadPly(const std::string& path, MeshData& data);
 int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyEncoding encoding, std::string& out);
 
 // Writes ASCII, or binary little endian when binary is set. The file is written beside the target under
-// a temporary name and renamed over it only once complete, so a failure leaves any previous file intact;
-// I/O failures give kPlyFileNotOpen. Prints the status text on its own line to standard output.
+// a temporary name and renamed over it only once complete, so a failure leaves any previous file intact
+// and no temporary behind. A symbolic link is saved through, to the file it leads to, and stays a link;
+// a replaced file keeps its permission bits. A missing folder, a target that is a folder or a file that
+// may not be written, and I/O failures give kPlyFileNotOpen. Prints the status text on its own line to
+// standard output.
 int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary);

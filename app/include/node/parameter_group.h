@@ -38,7 +38,7 @@ class ParameterGroup {
   virtual ~ParameterGroup() = default;
 
   // Appends an entry; only from a parameter set's constructor, since worker threads scan the
-  // entries without a lock.
+  // entries without a lock (a ResizableParameterGroup, which no worker reads, also later).
   void add(std::string entryName, Parameter parameter, bool silent = false);
 
   // A separator, the title, every entry's widget, then 8 pixels of space. True when a
@@ -60,6 +60,11 @@ class ParameterGroup {
   const std::vector<ParameterEntry>& entries() const { return entryList; }
 
   std::string name;
+
+ protected:
+  // Drops the last `count` entries (all of them when there are fewer). Only groups no worker
+  // reads may offer this: see ResizableParameterGroup.
+  void removeLast(std::size_t count);
 
  private:
   std::vector<ParameterEntry> entryList;

@@ -1,5 +1,6 @@
 #include "node/parameter_group.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -29,6 +30,10 @@ ParameterGroup::ParameterGroup(std::string name) : name(std::move(name)) {}
 
 void ParameterGroup::add(std::string entryName, Parameter parameter, bool silent) {
   entryList.push_back(ParameterEntry{std::move(entryName), std::move(parameter), silent});
+}
+
+void ParameterGroup::removeLast(std::size_t count) {
+  entryList.erase(entryList.end() - static_cast<std::ptrdiff_t>(std::min(count, entryList.size())), entryList.end());
 }
 
 const ParameterEntry& ParameterGroup::entry(std::string_view entryName) const {

@@ -2,8 +2,13 @@
 
 #include "diffusion/diffusion_node.h"
 #include "node/node_graph.h"
+#include "output/colored_mesh_node.h"
 #include "reaction_diffusion/reaction_diffusion_nodes.h"
+#include "selection/random/random_selection_node.h"
+#include "selection/threshold/threshold_selection_node.h"
+#include "transform/color_ramp_node.h"
 #include "transform/multiply_node.h"
+#include "transform/value_ramp_node.h"
 
 namespace {
 
@@ -15,14 +20,19 @@ NodeMenuItem item(const char* title) {
 }  // namespace
 
 const std::vector<NodeMenu>& nodeMenus() {
+  // Left to right: Paint, Selection, Venation, Diffusion, Reaction-Diffusion, Transform, Output.
   static const std::vector<NodeMenu> menus = {
+      {"Selection",
+       {item<ThresholdSelectionNode>("Threshold selection"), item<RandomSelectionNode>("Random selection")}},
       {"Diffusion", {item<DiffusionNode>("Diffusion")}},
       {"Reaction-Diffusion",
        {item<ReactionDiffusionNode<ActivatorInhibitor>>(ActivatorInhibitor::title),
         item<ReactionDiffusionNode<ActivatorInhibitorDing>>(ActivatorInhibitorDing::title),
         item<ReactionDiffusionNode<GrayScott>>(GrayScott::title),
         item<ReactionDiffusionNode<ConstrainedAH>>(ConstrainedAH::title)}},
-      {"Transform", {item<MultiplyNode>("Multiply")}},
+      {"Transform",
+       {item<ColorRampNode>("Color ramp"), item<ValueRampNode>("Value ramp"), item<MultiplyNode>("Multiply")}},
+      {"Output", {item<ColoredMeshNode>("Colored mesh")}},
   };
   return menus;
 }

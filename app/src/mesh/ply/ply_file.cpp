@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "mesh/ply.h"
+#include "replace_file.h"
 
 namespace {
 
@@ -24,33 +25,6 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
   }
   bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   return !file.bad();
-}
-
-// Writes next to the target and renames over it, so an interrupted or failed write never leaves a
-// truncated file where the user's previous one was. Costs one extra rename per save.
-bool replaceFile(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".orvessa-saving";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) {
-      return false;
-    }
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace

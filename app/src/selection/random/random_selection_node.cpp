@@ -1,0 +1,9 @@
+#include "selection/random/random_selection_node.h"
+
+RandomSelectionNode::RandomSelectionNode(int& nextId, norvale::webgpu::WGPUContext* context)
+    : SelectionNode(nextId, context, "Random selection", "acceptance probability") {}
+
+std::shared_ptr<SelectionModel> RandomSelectionNode::makeModel(std::shared_ptr<const HalfEdgeMesh> mesh,
+                                                               std::shared_ptr<const std::vector<float>> values) {
+  return std::make_shared<RandomSelection>(std::move(mesh), std::move(values), params);
+}

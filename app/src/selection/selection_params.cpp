@@ -1,0 +1,19 @@
+#include "selection/selection_params.h"
+
+SelectionParams::SelectionParams() {
+  view.add("wireframe", BoolParameter(false), true);
+}
+
+bool SelectionParams::draw() {
+  const bool viewChanged = view.draw();
+  return selection.draw() || viewChanged;
+}
+
+RandomSelectionParams::RandomSelectionParams() {
+  selection.add("vertices", IntParameter(10, 1, unboundedIntMax, "%d"));
+  selection.add("max fails", IntParameter(1000, 1, unboundedIntMax, "%d"));
+}
+
+ThresholdSelectionParams::ThresholdSelectionParams() {
+  selection.add("threshold", FloatParameter(0.5f, unboundedFloatMin, unboundedFloatMax, "%.3f"));
+}
