@@ -397,7 +397,8 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   const Rect params{g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40};
 
   chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
-  auto shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
+  auto shot =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
   ASSERT_TRUE(shot);
   const std::optional<Rect> play = findFirstWord(*shot, "Play", params);
   ASSERT_TRUE(play) << "the new node's panel shows no Play button";
@@ -420,6 +421,96 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   EXPECT_EQ(differingPixels(stopped, stillStopped, view), 0) << "the pattern changes after Stop";
   EXPECT_EQ(differingPixels(stopped, stillStopped, counter), 0) << "the counter moves after Stop";
   EXPECT_TRUE(findFirstWord(stillStopped, "Play", params)) << "the button does not offer Play again";
+}
+
+// Drags with the left button from one point to another in steps, as a hand would.
+void dragBetween(const std::string& display, int x0, int y0, int x1, int y1) {
+  runCommand("xdotool mousemove " + std::to_string(x0) + " " + std::to_string(y0), display);
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool mousedown 1", display);
+  for (int step = 1; step <= 8; ++step) {
+    runCommand("xdotool mousemove " + std::to_string(x0 + (x1 - x0) * step / 8) + " " +
+                   std::to_string(y0 + (y1 - y0) * step / 8),
+               display);
+    std::this_thread::sleep_for(60ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool mouseup 1", display);
+  std::this_thread::sleep_for(500ms);
+}
+
+// The value of `keyword`'s line in a PLY header ("element vertex 4500" for "element vertex"), or -1.
+long headerCount(const std::string& text, const std::string& keyword) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line) && line != "end_header") {
+    if (line.rfind(keyword + " ", 0) == 0) {
+      return std::stol(line.substr(keyword.size() + 1));
+    }
+  }
+  return -1;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The everyday road: the mesh, a Gray-Scott pattern, a colour ramp and the coloured-mesh export,
+// linked by dragging between pins, a path typed in and "Save" pressed.
+TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  auto g = waitMaximised(display, *run->window);
+  ASSERT_TRUE(g) << "the window was not maximised";
+  const int W = g->width, H = g->height;
+  const Rect nodes{g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H};
+  const Rect params{g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40};
+
+  chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
+  chooseFromMenu(display, nodes, "Transform", "Color ramp");
+  chooseFromMenu(display, nodes, "Output", "Colored mesh");
+  auto shot =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findWord(s, "vertex colors", nodes).size() == 2; });
+  ASSERT_TRUE(shot);
+
+  // Inputs are drawn above outputs, and each new node is placed right of the one before. Drags run between the
+  // middles of the pins' names.
+  // The output is the lower of the two "u concentrations" (a link may cross the input's name).
+  const std::vector<Rect> concentrations = findWord(*shot, "u concentrations", nodes);
+  ASSERT_FALSE(concentrations.empty()) << "the reaction-diffusion node's u output";
+  const std::optional<Rect> values = findFirstWord(*shot, "vertex values", nodes);
+  ASSERT_TRUE(values) << "the colour ramp's input";
+  std::vector<Rect> colors = findWord(*shot, "vertex colors", nodes);
+  std::sort(colors.begin(), colors.end(), [](const Rect& a, const Rect& b) { return a.x0 < b.x0; });
+  const Rect& uOutput = concentrations.back();
+  dragBetween(display, uOutput.centerX(), uOutput.centerY(), values->centerX(), values->centerY());
+  dragBetween(display, colors[0].centerX(), colors[0].centerY(), colors[1].centerX(), colors[1].centerY());
+
+  // The export is still the selected node: its panel holds the path field and "Save".
+  shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> pathLabel = findFirstWord(*shot, "path", params);
+  const std::optional<Rect> save = findFirstWord(*shot, "Save", params);
+  ASSERT_TRUE(pathLabel && save) << "no path field or Save button in the export's panel";
+  clickAt(display, pathLabel->x0 - 60, pathLabel->centerY());
+  runCommand("xdotool type --delay 40 road", display);
+  clickAt(display, save->centerX(), save->centerY());
+  shot = screenshotUntil(display, 10s,
+                         [&](const Image& s) { return findFirstWord(s, "successful.", params).has_value(); });
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(findFirstWord(*shot, "successful.", params)) << "no \"Save successful.\" in the panel";
+
+  const std::string saved = readFile(run->workdir / "road.ply");
+  ASSERT_FALSE(saved.empty()) << "nothing saved as road.ply";
+  EXPECT_EQ(saved.rfind("ply\nformat ascii 1.0\n", 0), 0u);
+  EXPECT_NE(saved.find("property float red\nproperty float green\nproperty float blue\n"), std::string::npos);
+  const long presetVertices = headerCount(readFile(run->workdir / "data" / "platycodon.ply"), "element vertex");
+  EXPECT_GT(presetVertices, 0);
+  EXPECT_EQ(headerCount(saved, "element vertex"), presetVertices) << "one vertex per attribute index of the mesh";
 }
 
 }  // namespace

@@ -43,6 +43,18 @@ struct DragCase {
   bool links;
 };
 
+// The usual way to chain nodes: the node just linked to is selected, and the next link starts from
+// its own output.
+TEST_F(NodeViewLinking, ADragFromThePinOfTheSelectedNodeLinksInsteadOfMovingIt) {
+  click(titleOnScreen(*node(1)));
+  ASSERT_EQ(view->getSelectedNode(), node(1));
+  const ImVec2 titleBefore = titleOnScreen(*node(1));
+  drag(pinOnScreen(*node(1), "vertex values", PinKind::Output),
+       pinOnScreen(*node(0), "vertex values a", PinKind::Input));
+  ASSERT_EQ(linksInto(*node(0)->findInput("vertex values a")).size(), 1u);
+  EXPECT_EQ(titleOnScreen(*node(1)).x, titleBefore.x) << "the node moved instead";
+}
+
 TEST_F(NodeViewLinking, DragFromOutputToInputOfTheSameTypeOnlyLinks) {
   // In order: the first row's link stays, so the cycle row has something to close.
   const DragCase rows[] = {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "node_view/node_view_harness.h"
 #include "node/simulation_node.h"
+#include "node_view/node_view_harness.h"
 #include "transform/multiply_node.h"
 
 namespace node_view_testing {
