@@ -54,7 +54,8 @@ struct PlyReadNotes {
 
 // Parses a whole PLY file held in memory. On success fills data (uvs, normals empty when the file has
 // none) and returns kPlyOk; on failure returns the code and leaves data empty. Never allocates more than
-// a small multiple of bytes.size().
+// a small multiple of bytes.size(). Triangles come out as the faces give them; dropping degenerate ones
+// and computing missing normals is left to completeMeshData (mesh/complete_mesh_data.h).
 int parsePly(std::string_view bytes, MeshData& data);
 int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes);
 
