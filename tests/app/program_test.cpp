@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/ply_builder.h"
 #include "support/screen_text.h"
 #include "support/x_session.h"
 
@@ -296,18 +297,35 @@ void tapDelete(const std::string& display) {
   runCommand("xdotool key --delay 0 Delete", display);
 }
 
+// The regions of a maximised window that the tests below look at and click in.
+struct Regions {
+  Rect view;    // the 3D view
+  Rect nodes;   // the "Nodes" window, with its menu bar and the menus that drop into it
+  Rect params;  // the "Params" window
+};
+
+// Waits for the window to be maximised. The window manager may report the frame's top for the
+// client's, some 20 pixels too low: the 3D view is taken short of its bottom, the "Nodes" window
+// from above its top.
+std::optional<Regions> maximisedRegions(const std::string& display, const std::string& window) {
+  const std::optional<testsupport::WindowGeometry> g = waitMaximised(display, window);
+  if (!g) {
+    return std::nullopt;
+  }
+  const int W = g->width, H = g->height;
+  return Regions{{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.5 * H)},
+                 {g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H},
+                 {g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40}};
+}
+
 TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
   std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
   ASSERT_TRUE(run->window) << run->failure;
   const std::string& display = run->session->display();
-  auto g = waitMaximised(display, *run->window);
-  ASSERT_TRUE(g) << "the window was not maximised";
-  const int W = g->width, H = g->height;
-  // The window manager may report the frame's top for the client's, some 20 pixels too low: the
-  // 3D view is taken short of its bottom, the "Nodes" window (with its menu bar, the node editor
-  // and the menus that drop into it) from above its top.
-  const Rect view{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.5 * H)};
-  const Rect nodes{g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H};
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const Rect view = regions->view;
+  const Rect nodes = regions->nodes;
 
   // The menu is found by its title wherever the menu bar puts it, so menus added beside it move
   // nothing here.
@@ -388,13 +406,9 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
   ASSERT_TRUE(run->window) << run->failure;
   const std::string& display = run->session->display();
-  auto g = waitMaximised(display, *run->window);
-  ASSERT_TRUE(g) << "the window was not maximised";
-  const int W = g->width, H = g->height;
-  // As above: regions kept clear of the 20 pixels the reported window top may be off by.
-  const Rect view{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.5 * H)};
-  const Rect nodes{g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H};
-  const Rect params{g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40};
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const auto& [view, nodes, params] = *regions;
 
   chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
   auto shot =
@@ -464,11 +478,9 @@ TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
   std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
   ASSERT_TRUE(run->window) << run->failure;
   const std::string& display = run->session->display();
-  auto g = waitMaximised(display, *run->window);
-  ASSERT_TRUE(g) << "the window was not maximised";
-  const int W = g->width, H = g->height;
-  const Rect nodes{g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H};
-  const Rect params{g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40};
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const Rect nodes = regions->nodes, params = regions->params;
 
   chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
   chooseFromMenu(display, nodes, "Transform", "Color ramp");
@@ -511,6 +523,62 @@ TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
   const long presetVertices = headerCount(readFile(run->workdir / "data" / "platycodon.ply"), "element vertex");
   EXPECT_GT(presetVertices, 0);
   EXPECT_EQ(headerCount(saved, "element vertex"), presetVertices) << "one vertex per attribute index of the mesh";
+}
+
+// A petal from another tool: quads without normals, typed as the Mesh node's custom path. The grid
+// stands in the y-z plane, facing the eye on +x, so it covers much of the view.
+TEST(Program, CustomPathLoadsAQuadFileWithoutNormals) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const Rect view = regions->view;
+  const Rect params = regions->params;
+
+  testsupport::PlyBuilder quads = testsupport::gridPly(4, 0, 0, true);
+  for (std::vector<double>& vertex : quads.vertices) {
+    vertex = {0.0, 0.5 * vertex[0] - 1.0, 0.5 * vertex[1] - 1.0};
+  }
+  const fs::path file = run->workdir / "quads.ply";
+  std::ofstream(file, std::ios::binary) << quads.bytes("ascii");
+
+  auto shot =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "custom", params).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> custom = findFirstWord(*shot, "custom", params);
+  ASSERT_TRUE(custom) << "no \"use custom\" checkbox in the Mesh node's panel";
+  const std::optional<Rect> path = findFirstWord(*shot, "path", params);
+  ASSERT_TRUE(path) << "no \"path\" field in the Mesh node's panel";
+  const Image preset = *shot;
+
+  clickAt(display, custom->centerX(), custom->centerY());
+  std::this_thread::sleep_for(1s);
+  // The text field ends just left of its label.
+  clickAt(display, path->x0 - 40, path->centerY());
+  std::this_thread::sleep_for(1s);
+  runCommand("xdotool type --delay 30 '" + file.string() + "'", display);
+  std::this_thread::sleep_for(1s);
+  shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> load = findFirstWord(*shot, "Load", params);
+  ASSERT_TRUE(load) << "no \"Load\" button in the Mesh node's panel";
+  clickAt(display, load->centerX(), load->centerY());
+
+  shot =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "computed", params).has_value(); });
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(findFirstWord(*shot, "Successfully", params)) << run->program->diagnosis();
+  EXPECT_TRUE(findFirstWord(*shot, "computed", params)) << "the status does not say that normals were computed";
+  EXPECT_TRUE(petalShown(*shot, view)) << "nothing drawn in the 3D view after loading";
+  EXPECT_GT(differingPixels(preset, *shot, view), 1000) << "the 3D view still shows the preset";
+
+  runCommand("wmctrl -c Orvessa", display);
+  ASSERT_TRUE(run->program->waitForExit(30s));
+  const std::string out = run->program->output();
+  const std::size_t first = out.find("MSH_PLY: No errors.");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_NE(out.find("MSH_PLY: No errors.", first + 1), std::string::npos) << "the custom file did not load:\n" << out;
 }
 
 }  // namespace

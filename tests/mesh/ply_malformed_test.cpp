@@ -70,7 +70,14 @@ TEST(PlyMalformed, EachMutationFailsWithItsCodeAndNoMesh) {
        kPlyAsciiRead},
       {"negative list count",
        [&] { return replaced(replaced(ascii, "list uchar", "list char"), "\n3 0 1 2", "\n-3 0 1 2"); }, kPlyAsciiRead},
-      {"quad face", [&] { return replaced(ascii, "\n3 0 1 2 \n", "\n4 0 1 2 3 \n"); }, kPlyCountMismatch},
+      {"face of two indices", [&] { return replaced(ascii, "\n3 0 1 2 \n", "\n2 0 1 \n"); }, kPlyCountMismatch},
+      {"face of no index",
+       [&] {
+         std::string bytes = binary;
+         bytes[firstFace] = 0;
+         return bytes;
+       },
+       kPlyCountMismatch},
       {"index out of range", [&] { return replaced(ascii, "\n3 5 4 3 \n", "\n3 5 4 6 \n"); }, kPlyInvalidFile},
       {"negative index",
        [&] { return replaced(replaced(ascii, "uchar uint", "uchar int"), "\n3 5 4 3", "\n3 5 -4 3"); },
@@ -85,7 +92,10 @@ TEST(PlyMalformed, EachMutationFailsWithItsCodeAndNoMesh) {
       {"missing x", [&] { return replaced(ascii, "property float x\n", "property float q\n"); }, kPlyMissingProperty},
       {"x given as a list", [&] { return replaced(ascii, "property float x\n", "property list uchar float x\n"); },
        kPlyMissingProperty},
-      {"missing vertex_indices", [&] { return replaced(ascii, "vertex_indices", "vertex_index"); },
+      {"missing vertex_indices", [&] { return replaced(ascii, "vertex_indices", "corner_indices"); },
+       kPlyMissingProperty},
+      {"vertex_indices given as a scalar",
+       [&] { return replaced(ascii, "property list uchar uint vertex_indices", "property uint vertex_indices"); },
        kPlyMissingProperty},
       {"missing face element", [&] { return replaced(ascii, "element face", "element facet"); }, kPlyMissingElement},
       {"missing vertex element", [&] { return replaced(ascii, "element vertex", "element point"); },
@@ -103,8 +113,11 @@ TEST(PlyMalformed, EachMutationFailsWithItsCodeAndNoMesh) {
       {"unknown version", [&] { return replaced(ascii, "ascii 1.0", "ascii 2.0"); }, kPlyFormatCommand},
       {"element count not a number", [&] { return replaced(ascii, "element vertex 6", "element vertex six"); },
        kPlyElementCommand},
-      {"unknown header keyword", [&] { return replaced(ascii, "end_header", "colour red\nend_header"); },
-       kPlyUnknownCommand},
+      {"magic word repeated", [&] { return replaced(ascii, "end_header", "ply\nend_header"); }, kPlyUnknownCommand},
+      {"free text and no end_header",
+       [&] { return cutAt(replaced(ascii, "element", "Created by\nelement"), "end_header"); }, kPlyHeaderLine},
+      {"free text and a malformed keyword line",
+       [&] { return replaced(ascii, "element face 2", "Created by\nelement face two"); }, kPlyElementCommand},
       {"ascii value not a number", [&] { return replaced(ascii, "0.500000", "0.5x0000"); }, kPlyAsciiRead},
       {"ascii integer with a fraction", [&] { return replaced(ascii, "\n3 0 1 2", "\n3 0.5 1 2"); }, kPlyAsciiRead},
   };

@@ -1,10 +1,7 @@
 #include "mesh/ply.h"
 
-#include <bit>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <sys/resource.h>
 
@@ -14,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "mesh/mesh_fixtures.h"
+#include "support/ply_builder.h"
 
 namespace {
 
@@ -84,27 +82,16 @@ struct TypedFile {
   PlyEncoding encoding;
   std::string bytes;
 
+  static constexpr const char* kNames[] = {"ascii", "binary_little_endian", "binary_big_endian"};
+
   void header(const std::string& type, const std::string& listType) {
-    static const char* const kNames[] = {"ascii", "binary_little_endian", "binary_big_endian"};
     bytes = "ply\nformat " + std::string(kNames[static_cast<int>(encoding)]) + " 1.0\ncomment typed\n";
     bytes += "element vertex 3\nproperty " + type + " x\nproperty " + type + " y\nproperty " + type + " z\n";
     bytes += "element face 1\nproperty list " + listType + " " + listType + " vertex_indices\nend_header\n";
   }
   template <class T>
   void put(T value) {
-    if (encoding == PlyEncoding::Ascii) {
-      std::ostringstream text;
-      text.precision(17);
-      text << +value << ' ';
-      bytes += text.str();
-      return;
-    }
-    char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    if ((encoding == PlyEncoding::BinaryBigEndian) != (std::endian::native == std::endian::big)) {
-      std::reverse(raw, raw + sizeof(T));
-    }
-    bytes.append(raw, sizeof(T));
+    testsupport::appendPlyValue(bytes, kNames[static_cast<int>(encoding)], value);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "mesh/mesh_node.h"
 #include "mesh/ply.h"
 #include "support/gpu_context.h"
+#include "support/ply_builder.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class MeshNodeTest : public ::testing::Test {
     }
   }
 
-  std::string statusText(const MeshNode& node) { return node.status.text(StatusMessage::Clock::now()).value_or("-"); }
+  std::string statusText(const MeshNode& node) { return node.statusText(StatusMessage::Clock::now()).value_or("-"); }
 
   // A copy of a preset without some of its vertex properties, in the temporary folder.
   std::string presetWithout(bool normals, bool uvs, const std::string& name) {
@@ -121,28 +122,71 @@ TEST_F(MeshNodeTest, MissingCustomFileKeepsTheMeshAndFallsBackToPresets) {
   EXPECT_EQ(node.outputs[0].data, first);
 }
 
-TEST_F(MeshNodeTest, CustomFilesWithoutNormalsFailAndWithoutUvsLoad) {
+// Normals are computed for a file that has none, and the status line says so.
+TEST_F(MeshNodeTest, CustomFilesWithoutNormalsOrUvsLoad) {
   int nextId = 1;
   MeshNode node(nextId, gpuContext());
   const std::shared_ptr<Mesh> first = node.mesh;
   node.useCustom = true;
   node.customPath = presetWithout(false, true, "orvessa_no_normals.ply");
   node.load();
-  EXPECT_EQ(statusText(node), "Could not load.\nMesh has no normals.");
+  EXPECT_EQ(statusText(node), "Successfully loaded.\nNormals computed from the triangles.");
   EXPECT_TRUE(node.useCustom);
-  EXPECT_EQ(node.mesh, first);
+  ASSERT_NE(node.mesh, first);
+  EXPECT_EQ(node.outputs[0].data, node.mesh);
+  EXPECT_EQ(node.mesh->elements.vertices().size(), 3955u);
+  const std::shared_ptr<Mesh> withoutNormals = node.mesh;
 
   // While the custom path is in use, a preset change waits.
   node.selectedPreset = 1;
   node.update({});
   EXPECT_EQ(node.currentFile, "platycodon.ply");
+  EXPECT_EQ(node.mesh, withoutNormals);
 
   node.customPath = presetWithout(true, false, "orvessa_no_uvs.ply");
   node.load();
   EXPECT_EQ(statusText(node), "Successfully loaded.");
-  ASSERT_NE(node.mesh, first);
+  ASSERT_NE(node.mesh, withoutNormals);
   EXPECT_FALSE(node.mesh->getUvBuffer().has_value());
   EXPECT_EQ(node.mesh->elements.vertices().size(), 3955u);
+}
+
+// What the status line tells after loading small files from other tools.
+TEST_F(MeshNodeTest, StatusLineTellsWhatTheLoadCompletedOrWhichFaceIsWrong) {
+  struct Row {
+    const char* name;
+    std::vector<std::vector<std::uint32_t>> faces;
+    std::string status;
+    std::size_t triangles;  // of the mesh shown afterwards
+  };
+  const Row rows[] = {
+      {"quads", {{0, 1, 4, 3}, {1, 2, 5, 4}}, "Successfully loaded.\nNormals computed from the triangles.", 4},
+      {"a face repeating an index",
+       {{0, 1, 4}, {1, 1, 4}, {1, 2, 5}},
+       "Successfully loaded.\nNormals computed from the triangles.\n1 degenerate triangle dropped.",
+       2},
+      {"a face of two indices",
+       {{0, 1, 4}, {1, 2}},
+       "Could not load.\nMSH_PLY: Number of requested elements does not match the descriptor.\n"
+       "Face 1 (counting from 0) has 2 indices; a face needs at least 3.",
+       2},
+  };
+  int nextId = 1;
+  MeshNode node(nextId, gpuContext());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    testsupport::PlyBuilder file = testsupport::gridPly(2, 0, 0, false);
+    file.vertices.resize(6);  // the lower row of two cells
+    file.faces = row.faces;
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / "orvessa_small.ply").string();
+    std::ofstream(path, std::ios::binary) << file.bytes("binary_little_endian");
+    node.useCustom = true;
+    node.customPath = path;
+    node.load();
+    EXPECT_EQ(statusText(node), row.status);
+    EXPECT_EQ(node.mesh->elements.triangles().size(), row.triangles);
+    std::filesystem::remove(path);
+  }
 }
 
 }  // namespace

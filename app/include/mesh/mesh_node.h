@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ class MeshNode : public Node {
   // useCustom, so the panel falls back to the presets).
   void load();
 
+  // The status line as shown at `now`: the status, and after a successful load what was filled in or
+  // dropped to make a mesh of the file (computed normals, degenerate triangles), one line each.
+  std::optional<std::string> statusText(StatusMessage::Clock::time_point now) const;
+
   // The "model" combo, "use custom" checkbox, "path" field and "Load" button, and the status line.
   bool drawParameters() override;
   // No inputs: reloads when the selected preset is not the current file (unless useCustom is set),
@@ -40,4 +45,5 @@ class MeshNode : public Node {
   bool useCustom = false;
   int selectedPreset = 0;
   StatusMessage status{"Successfully loaded.", "Could not load."};
+  std::string loadNote;  // what the last successful load completed; empty when the file was whole
 };

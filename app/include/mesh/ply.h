@@ -2,10 +2,12 @@
 // that the file functions wrap (tests and the fuzz target use those directly).
 //
 // Read layout: element "vertex" with x, y, z (required), nx, ny, nz and s, t (each group optional: a
-// missing group comes out as an empty array), element "face" with the list "vertex_indices" of exactly
-// three indices per face. Any encoding (ascii, binary_little_endian, binary_big_endian) and any scalar
-// type; other elements and properties are skipped. Written layout: vertex x y z nx ny nz [red green blue]
-// [s t] as float, face list uchar uint vertex_indices.
+// missing group comes out as an empty array), element "face" with the list "vertex_indices" (or
+// "vertex_index", the other spelling in use) of at least three indices per face; a face of n indices
+// becomes the fan of n - 2 triangles (i0, ik, ik+1). Any encoding (ascii, binary_little_endian,
+// binary_big_endian) and any scalar type; other elements and properties are skipped, and so are header
+// lines that start with no keyword. Written layout: vertex x y z nx ny nz [red green blue] [s t] as
+// float, face list uchar uint vertex_indices.
 #pragma once
 
 #include <string>
@@ -31,8 +33,8 @@ enum PlyStatus : int {
   kPlyMissingElement = 9,    // no "vertex" or no "face" element
   kPlyMissingProperty = 10,  // no x, y, z or no vertex_indices list
   kPlyBinaryRead = 11,       // binary data shorter than the header promises
-  kPlyCountMismatch = 12,    // a face that is not a triangle; arrays of different lengths on save
-  kPlyUnknownCommand = 13,   // unknown header keyword
+  kPlyCountMismatch = 12,    // a face of fewer than 3 indices; arrays of different lengths on save
+  kPlyUnknownCommand = 13,   // "ply" again after the first line
   kPlyAsciiRead = 24,        // an ASCII token that is not a number of its type
   kPlyAsciiEndOfFile = 25,   // ASCII data shorter than the header promises
 };
@@ -42,14 +44,26 @@ enum class PlyEncoding { Ascii, BinaryLittleEndian, BinaryBigEndian };
 // Text of a status code; codes outside the table give "MSH_PLY: Unknown error.".
 const char* plyStatusMessage(int code);
 
+// What a read tells beside its status code.
+struct PlyReadNotes {
+  // Header lines that were skipped because they start with no keyword, as "line <n>: <text>".
+  std::vector<std::string> skippedHeaderLines;
+  // After a failure, the record at fault when the reader can name it (e.g. a face of two indices).
+  std::string failure;
+};
+
 // Parses a whole PLY file held in memory. On success fills data (uvs, normals empty when the file has
 // none) and returns kPlyOk; on failure returns the code and leaves data empty. Never allocates more than
-// a small multiple of bytes.size().
+// a small multiple of bytes.size(). Triangles come out as the faces give them; dropping degenerate ones
+// and computing missing normals is left to completeMeshData (mesh/complete_mesh_data.h).
 int parsePly(std::string_view bytes, MeshData& data);
+int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes);
 
-// Reads the file and parses it; a file that cannot be read gives kPlyFileNotOpen. Prints the status text
-// on its own line to standard output.
+// Reads the file and parses it; a file that cannot be read gives kPlyFileNotOpen. Prints a warning line
+// per skipped header line, then the status text (followed by the notes' failure, if any) on its own
+// line to standard output.
 int loadPly(const std::string& path, MeshData& data);
+int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes);
 
 // Prints the arrays as a PLY file into out. colors is empty or holds one colour (0..1 floats) per
 // attribute index. Returns kPlyCountMismatch, leaving out empty, when the array lengths disagree.

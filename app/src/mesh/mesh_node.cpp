@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "mesh/complete_mesh_data.h"
 #include "mesh/ply.h"
 #include "node/node_color.h"
 
@@ -15,13 +16,20 @@ MeshNode::MeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
 
 void MeshNode::load() {
   MeshData data;
+  PlyReadNotes notes;
   const std::string path = useCustom ? customPath : dataDirectory + currentFile;
-  const int code = loadPly(path, data);
+  const int code = loadPly(path, data, notes);
+  loadNote.clear();
   if (code != kPlyOk) {
     useCustom = false;
-    status.set(false, plyStatusMessage(code));
+    std::string detail = plyStatusMessage(code);
+    if (!notes.failure.empty()) {
+      detail += "\n" + notes.failure;
+    }
+    status.set(false, std::move(detail));
     return;
   }
+  const MeshDataCompletion completion = completeMeshData(data);
   try {
     mesh = std::make_shared<Mesh>(*context, std::move(data));
   } catch (const std::invalid_argument& error) {
@@ -29,7 +37,16 @@ void MeshNode::load() {
     return;
   }
   outputs[0].data = mesh;
+  loadNote = completion.summary();
   status.set(true, "");
+}
+
+std::optional<std::string> MeshNode::statusText(StatusMessage::Clock::time_point now) const {
+  std::optional<std::string> text = status.text(now);
+  if (text && !loadNote.empty()) {
+    *text += "\n" + loadNote;
+  }
+  return text;
 }
 
 void MeshNode::update(const std::vector<Link*>& /*inputLinks*/) {

@@ -28,6 +28,8 @@ bool MeshNode::drawParameters() {
     changed = true;
   }
   ImGui::EndDisabled();
-  status.draw();
+  if (const std::optional<std::string> text = statusText(StatusMessage::Clock::now())) {
+    ImGui::TextUnformatted(text->c_str());
+  }
   return changed;
 }

@@ -15,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "mesh/elements/mesh_elements.h"
+#include "mesh/elements/position_key.h"
 
 // The loaded attribute arrays of a mesh, read-only, in the order a PLY file stores them.
 struct MeshArrays {
@@ -92,15 +93,6 @@ class HalfEdgeMesh {
   const std::vector<std::uint32_t> _lineIndices;
 
  private:
-  // Exact position key: bit patterns, so -0 and 0 differ and nearly equal positions stay apart.
-  struct PositionKey {
-    std::uint32_t bits[3];
-    bool operator==(const PositionKey&) const = default;
-  };
-  struct PositionKeyHash {
-    std::size_t operator()(const PositionKey& key) const;
-  };
-
   void validate() const;
   void mergeVertices();
   void buildTriangles();

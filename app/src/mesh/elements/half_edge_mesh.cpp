@@ -1,7 +1,6 @@
 #include "mesh/elements/half_edge_mesh.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -63,16 +62,6 @@ class EdgeTable {
 
 }  // namespace
 
-std::size_t HalfEdgeMesh::PositionKeyHash::operator()(const PositionKey& key) const {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (std::uint32_t b : key.bits) {
-    h ^= b;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-  }
-  return static_cast<std::size_t>(h);
-}
-
 HalfEdgeMesh::HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
                            std::vector<std::uint32_t> triangleIndices)
     : _positions(std::move(positions)),
@@ -123,10 +112,7 @@ void HalfEdgeMesh::mergeVertices() {
   _vertices.reserve(_positions.size());
   _indexToVertex.resize(_positions.size());
   for (std::uint32_t i = 0; i < _positions.size(); ++i) {
-    const glm::vec3& p = _positions[i];
-    const PositionKey key{
-        {std::bit_cast<std::uint32_t>(p.x), std::bit_cast<std::uint32_t>(p.y), std::bit_cast<std::uint32_t>(p.z)}};
-    const auto [it, inserted] = _positionToVertex.try_emplace(key, _vertices.size());
+    const auto [it, inserted] = _positionToVertex.try_emplace(PositionKey(_positions[i]), _vertices.size());
     if (inserted) {
       _vertices.emplace_back();
     }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "mesh/ply.h"
+#include "ply_console.h"
 #include "replace_file.h"
 
 namespace {
@@ -30,12 +31,20 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
 }  // namespace
 
 int loadPly(const std::string& path, MeshData& data) {
+  PlyReadNotes ignored;
+  return loadPly(path, data, ignored);
+}
+
+int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes) {
   data = MeshData{};
+  notes = PlyReadNotes{};
   std::string bytes;
   if (!readWholeFile(path, bytes)) {
     return report(kPlyFileNotOpen);
   }
-  return report(parsePly(bytes, data));
+  const int status = parsePly(bytes, data, notes);
+  printPlyReadNotes(notes, status);
+  return status;
 }
 
 int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary) {

@@ -203,8 +203,10 @@ int parsePlyHeader(std::string_view bytes, PlyHeader& header) {
       }
       header.dataOffset = next;
       return sawFormat ? kPlyOk : kPlyInvalidFormat;
+    } else if (words[0] == "ply") {
+      status = kPlyUnknownCommand;  // the magic word belongs on the first line only
     } else {
-      status = kPlyUnknownCommand;
+      header.skippedLines.push_back("line " + std::to_string(lineNumber + 1) + ": " + std::string(line));
     }
     if (status != kPlyOk) {
       return status;

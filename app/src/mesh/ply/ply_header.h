@@ -37,9 +37,13 @@ struct PlyHeader {
   PlyEncoding encoding = PlyEncoding::Ascii;
   std::vector<PlyElement> elements;
   std::size_t dataOffset = 0;  // first byte after the end_header line
+  // Lines whose first word is no PLY keyword (free text some exporters write after "format"), as
+  // "line <number>: <text>" counting from 1; they are skipped.
+  std::vector<std::string> skippedLines;
 
   const PlyElement* find(std::string_view elementName) const;
 };
 
-// Parses the header at the start of bytes; returns a status code.
+// Parses the header at the start of bytes; returns a status code. A line that starts with no keyword is
+// recorded in skippedLines and passed over; a keyword line that is malformed is an error.
 int parsePlyHeader(std::string_view bytes, PlyHeader& header);

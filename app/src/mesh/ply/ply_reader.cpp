@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "mesh/ply.h"
 #include "ply_header.h"
@@ -50,9 +51,16 @@ int planLayout(const PlyHeader& header, Layout& layout) {
   layout.hasNormals = assign({{"nx", Role::NX}, {"ny", Role::NY}, {"nz", Role::NZ}});
   layout.hasUvs = assign({{"s", Role::S}, {"t", Role::T}});
 
+  // Both spellings of the face list are in wide use; the first that is a list wins.
   const PlyElement& face = *layout.face;
-  const int indices = face.find("vertex_indices");
-  if (indices < 0 || !face.properties[static_cast<std::size_t>(indices)].isList) {
+  int indices = -1;
+  for (std::string_view name : {"vertex_indices", "vertex_index"}) {
+    const int i = face.find(name);
+    if (indices < 0 && i >= 0 && face.properties[static_cast<std::size_t>(i)].isList) {
+      indices = i;
+    }
+  }
+  if (indices < 0) {
     return kPlyMissingProperty;
   }
   layout.faceRoles.assign(face.properties.size(), Role::Skip);
@@ -106,8 +114,49 @@ void store(Role role, double value, std::size_t record, MeshData& data) {
   }
 }
 
+// Where face lists go: the fan triangles of every face, and what went wrong with which face.
+struct FaceSink {
+  std::vector<std::uint32_t>& triangleIndices;
+  std::vector<std::uint32_t> polygon;  // reused for each face
+  std::string& failure;
+};
+
 template <class Source>
-int readList(Source& source, const PlyProperty& property, Role role, std::vector<std::uint32_t>& indices) {
+int readIndex(Source& source, PlyType type, std::uint32_t& index) {
+  double value = 0.0;
+  if (const int status = source.read(type, value); status != kPlyOk) {
+    return status;
+  }
+  if (!(value >= 0.0 && value <= std::numeric_limits<std::uint32_t>::max() && value == std::floor(value))) {
+    return kPlyInvalidFile;
+  }
+  index = static_cast<std::uint32_t>(value);
+  return kPlyOk;
+}
+
+// A face of n indices becomes the fan (i0, ik, ik+1), k = 1 .. n - 2, which keeps the polygon's winding
+// and is exact for the convex polygons modelling tools write.
+template <class Source>
+int readFace(Source& source, const PlyProperty& property, std::uint64_t count, std::uint64_t face, FaceSink& sink) {
+  if (count < 3) {
+    sink.failure = "Face " + std::to_string(face) + " (counting from 0) has " + std::to_string(count) +
+                   " indices; a face needs at least 3.";
+    return kPlyCountMismatch;
+  }
+  sink.polygon.resize(count);
+  for (std::uint32_t& index : sink.polygon) {
+    if (const int status = readIndex(source, property.type, index); status != kPlyOk) {
+      return status;
+    }
+  }
+  for (std::size_t k = 1; k + 1 < sink.polygon.size(); ++k) {
+    sink.triangleIndices.insert(sink.triangleIndices.end(), {sink.polygon[0], sink.polygon[k], sink.polygon[k + 1]});
+  }
+  return kPlyOk;
+}
+
+template <class Source>
+int readList(Source& source, const PlyProperty& property, Role role, std::uint64_t record, FaceSink& faces) {
   double countValue = 0.0;
   if (const int status = source.read(property.countType, countValue); status != kPlyOk) {
     return status;
@@ -122,24 +171,12 @@ int readList(Source& source, const PlyProperty& property, Role role, std::vector
   if (role != Role::Indices) {
     return source.skip(count, property.type);
   }
-  if (count != 3) {
-    return kPlyCountMismatch;
-  }
-  for (int corner = 0; corner < 3; ++corner) {
-    double index = 0.0;
-    if (const int status = source.read(property.type, index); status != kPlyOk) {
-      return status;
-    }
-    if (!(index >= 0.0 && index <= std::numeric_limits<std::uint32_t>::max() && index == std::floor(index))) {
-      return kPlyInvalidFile;
-    }
-    indices.push_back(static_cast<std::uint32_t>(index));
-  }
-  return kPlyOk;
+  return readFace(source, property, count, record, faces);
 }
 
 template <class Source>
-int readElements(const PlyHeader& header, const Layout& layout, Source& source, MeshData& data) {
+int readElements(const PlyHeader& header, const Layout& layout, Source& source, MeshData& data, std::string& failure) {
+  FaceSink faces{data.triangleIndices, {}, failure};
   for (const PlyElement& element : header.elements) {
     if (element.properties.empty()) {
       continue;
@@ -163,7 +200,7 @@ int readElements(const PlyHeader& header, const Layout& layout, Source& source, 
         const Role role = roles != nullptr ? (*roles)[p] : Role::Skip;
         int status = kPlyOk;
         if (property.isList) {
-          status = readList(source, property, role, data.triangleIndices);
+          status = readList(source, property, role, record, faces);
         } else {
           double value = 0.0;
           status = source.read(property.type, value);
@@ -178,11 +215,12 @@ int readElements(const PlyHeader& header, const Layout& layout, Source& source, 
   return kPlyOk;
 }
 
-int parseInto(std::string_view bytes, MeshData& data) {
+int parseInto(std::string_view bytes, MeshData& data, PlyReadNotes& notes) {
   PlyHeader header;
   if (const int status = parsePlyHeader(bytes, header); status != kPlyOk) {
     return status;
   }
+  notes.skippedHeaderLines = std::move(header.skippedLines);
   Layout layout;
   if (const int status = planLayout(header, layout); status != kPlyOk) {
     return status;
@@ -191,10 +229,10 @@ int parseInto(std::string_view bytes, MeshData& data) {
   int status = kPlyOk;
   if (header.encoding == PlyEncoding::Ascii) {
     AsciiSource source(body);
-    status = readElements(header, layout, source, data);
+    status = readElements(header, layout, source, data, notes.failure);
   } else {
     BinarySource source(body, header.encoding == PlyEncoding::BinaryBigEndian);
-    status = readElements(header, layout, source, data);
+    status = readElements(header, layout, source, data, notes.failure);
   }
   if (status != kPlyOk) {
     return status;
@@ -209,9 +247,15 @@ int parseInto(std::string_view bytes, MeshData& data) {
 
 }  // namespace
 
-int parsePly(std::string_view bytes, MeshData& data) {
+int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes) {
+  notes = PlyReadNotes{};
   MeshData parsed;
-  const int status = parseInto(bytes, parsed);
+  const int status = parseInto(bytes, parsed, notes);
   data = status == kPlyOk ? std::move(parsed) : MeshData{};
   return status;
+}
+
+int parsePly(std::string_view bytes, MeshData& data) {
+  PlyReadNotes ignored;
+  return parsePly(bytes, data, ignored);
 }
