@@ -67,6 +67,8 @@ class Program {
   }
 
   std::string output() const { return read(output_); }
+  std::string errors() const { return read(output_.string() + ".err"); }
+  pid_t pid() const { return pid_; }
 
   // What to show when the program misbehaved: whether it ended, and both of its output streams.
   std::string diagnosis() {
@@ -194,6 +196,38 @@ std::optional<testsupport::WindowGeometry> waitMaximised(const std::string& disp
   return std::nullopt;
 }
 
+// Orbits with the middle button, dragged across the 3D view as a user does.
+void orbitAcrossTheView(const std::string& display, const testsupport::WindowGeometry& g) {
+  const int cx = g.x + int(0.4 * g.width), cy = g.y + int(0.3 * g.height);
+  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", display);
+  for (int step = 1; step <= 10; ++step) {
+    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step), display);
+    std::this_thread::sleep_for(50ms);
+  }
+  runCommand("xdotool mouseup 2", display);
+}
+
+// CPU time (user and system) the process has used so far, in seconds, from /proc/<pid>/stat.
+std::optional<double> cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces; the fields after it are space-separated, utime
+  // and stime being the 12th and 13th of them.
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) {
+    return std::nullopt;
+  }
+  std::istringstream fields(stat.substr(end + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i >= 12) {
+      ticks += std::stol(field);
+    }
+  }
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
   std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
   ASSERT_TRUE(run->window) << run->failure;
@@ -218,15 +252,7 @@ TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
   RegionStats n = sample(*before, nodes);
   EXPECT_GT(n.dark, n.samples / 2) << "no dark Nodes window at the bottom";
 
-  // Orbit with the middle button over the 3D view.
-  const int cx = g->x + int(0.4 * W), cy = g->y + int(0.3 * H);
-  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", session.display());
-  for (int step = 1; step <= 10; ++step) {
-    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step),
-               session.display());
-    std::this_thread::sleep_for(50ms);
-  }
-  runCommand("xdotool mouseup 2", session.display());
+  orbitAcrossTheView(session.display(), *g);
   std::this_thread::sleep_for(1500ms);
   auto after = testsupport::screenshot(session.display());
   ASSERT_TRUE(after);
@@ -237,16 +263,23 @@ TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
   ASSERT_TRUE(code) << "the program did not end after its window was closed";
   EXPECT_EQ(*code, 0);
 
-  // Standard output holds only the program's diagnostic lines: here the load of the preset.
+  // Standard output holds only the program's diagnostic lines: here the load of the preset, and on a
+  // machine where a WebGPU backend is not usable, the one line that says so and names the adapter used.
   std::istringstream lines(program.output());
   std::string line;
   int loads = 0;
+  int adapterLines = 0;
   while (std::getline(lines, line)) {
     bool plyStatus = line.find("MSH_PLY: No errors.") != std::string::npos;
     loads += plyStatus;
-    EXPECT_TRUE(plyStatus || line.rfind("DPI: ", 0) == 0) << "unexpected output: " << line;
+    const bool adapterLine = line.rfind("WebGPU: ", 0) == 0 && line.find("; using ") != std::string::npos;
+    adapterLines += adapterLine;
+    EXPECT_TRUE(plyStatus || adapterLine || line.rfind("DPI: ", 0) == 0) << "unexpected output: " << line;
   }
   EXPECT_EQ(loads, 1);
+  EXPECT_LE(adapterLines, 1);
+  // Nothing of the libraries' own chatter (adapter probes, runtime-directory complaints) on standard error.
+  EXPECT_EQ(program.errors(), "");
 }
 
 TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
@@ -397,7 +430,8 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   const Rect params{g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40};
 
   chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
-  auto shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
+  auto shot =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
   ASSERT_TRUE(shot);
   const std::optional<Rect> play = findFirstWord(*shot, "Play", params);
   ASSERT_TRUE(play) << "the new node's panel shows no Play button";
@@ -420,6 +454,42 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   EXPECT_EQ(differingPixels(stopped, stillStopped, view), 0) << "the pattern changes after Stop";
   EXPECT_EQ(differingPixels(stopped, stillStopped, counter), 0) << "the counter moves after Stop";
   EXPECT_TRUE(findFirstWord(stillStopped, "Play", params)) << "the button does not offer Play again";
+}
+
+// Idle means asleep: no input and nothing playing costs (almost) no CPU, yet the program answers input
+// and a close request at once. CPU time is measured, not wall time: the bound says the loop does not
+// spin, whatever the machine's load.
+TEST(Program, IdleItUsesAlmostNoCpuYetADragStillOrbitsAndAskedToCloseItEndsAtOnce) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  Program& program = *run->program;
+  auto g = waitMaximised(display, *run->window);
+  ASSERT_TRUE(g) << "the window was not maximised";
+  // Start-up settles: the first load's status text leaves the Mesh panel five seconds after the load.
+  std::this_thread::sleep_for(4s);
+
+  const std::optional<double> before = cpuSeconds(program.pid());
+  std::this_thread::sleep_for(5s);
+  const std::optional<double> after = cpuSeconds(program.pid());
+  ASSERT_TRUE(before && after) << program.diagnosis();
+  // 5 % of a core, where a loop drawing every pass used a whole one.
+  EXPECT_LT(*after - *before, 0.25) << "the idle program used " << *after - *before << " s of CPU in 5 s";
+
+  const Rect view{g->x + 4, g->y + 4, g->x + int(0.8 * g->width) - 4, g->y + int(0.5 * g->height)};
+  const auto still = testsupport::screenshot(display);
+  ASSERT_TRUE(still);
+  orbitAcrossTheView(display, *g);
+  std::this_thread::sleep_for(1500ms);
+  const auto orbited = testsupport::screenshot(display);
+  ASSERT_TRUE(orbited);
+  EXPECT_GT(differingPixels(*still, *orbited, view), 100) << "a drag did not orbit the sleeping view";
+
+  std::this_thread::sleep_for(2s);
+  runCommand("wmctrl -c Orvessa", display);
+  const std::optional<int> code = program.waitForExit(5s);
+  ASSERT_TRUE(code) << "the idle program did not end within 5 s of the close request";
+  EXPECT_EQ(*code, 0);
 }
 
 }  // namespace
