@@ -3,8 +3,6 @@
 // screenshots, synthetic mouse input and its standard output.
 #include <gtest/gtest.h>
 #include <lodepng.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,130 +15,28 @@
 #include <sstream>
 #include <thread>
 
+#include "support/program_session.h"
 #include "support/screen_text.h"
 #include "support/x_session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testsupport::chooseFromMenu;
+using testsupport::clickAt;
 using testsupport::findFirstWord;
 using testsupport::Image;
+using testsupport::Program;
+using testsupport::ProgramRun;
 using testsupport::runCommand;
+using testsupport::screenshotUntil;
+using testsupport::waitMaximised;
 
 namespace {
 
 using Rect = testsupport::ScreenRect;
 
-class Program {
- public:
-  Program(const std::string& display, const fs::path& workdir) : output_(workdir / "stdout.txt") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      setenv("DISPLAY", display.c_str(), 1);
-      if (chdir(workdir.c_str()) != 0) {
-        _exit(126);
-      }
-      std::freopen(output_.c_str(), "w", stdout);
-      std::freopen((output_.string() + ".err").c_str(), "w", stderr);
-      execl(ORVESSA_PROGRAM, ORVESSA_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0 && !exitCode_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // The exit code once the process has ended within `timeout`, or nothing.
-  std::optional<int> waitForExit(std::chrono::seconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!exitCode_ && std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else {
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    return exitCode_;
-  }
-
-  std::string output() const { return read(output_); }
-  std::string errors() const { return read(output_.string() + ".err"); }
-  pid_t pid() const { return pid_; }
-
-  // What to show when the program misbehaved: whether it ended, and both of its output streams.
-  std::string diagnosis() {
-    std::optional<int> code = waitForExit(std::chrono::seconds(0));
-    return (code ? "exited with " + std::to_string(*code) : std::string("still running")) + "\nstdout:\n" + output() +
-           "\nstderr:\n" + read(output_.string() + ".err");
-  }
-
- private:
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  pid_t pid_ = -1;
-  std::optional<int> exitCode_;
-  fs::path output_;
-};
-
-fs::path makeWorkdir(bool withIcon) {
-  char pattern[] = "/tmp/orvessa-run-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
-  fs::copy(fs::path(ORVESSA_SOURCE_DIR) / "data", dir / "data", fs::copy_options::recursive);
-  if (!withIcon) {
-    fs::remove(dir / "data" / "icon.png");
-  }
-  return dir;
-}
-
-// One start of the program in a fresh X session, with its window found.
-struct ProgramRun {
-  std::unique_ptr<testsupport::XSession> session;
-  fs::path workdir;
-  std::unique_ptr<Program> program;
-  std::optional<std::string> window;
-  std::string failure;
-
-  ~ProgramRun() {
-    program.reset();
-    session.reset();
-    if (!workdir.empty()) {
-      fs::remove_all(workdir);
-    }
-  }
-};
-
-// Once in a few dozen starts on a loaded machine the fresh X server stalls the program inside
-// glfwCreateWindow, waiting for a reply that never comes. That is the test display's fault, not the
-// program's: such a start (still running, no window after 20 s) is retried in a new session. A program
-// that exits, or never shows a window in three sessions, fails.
 std::unique_ptr<ProgramRun> startProgram(bool withIcon) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    auto run = std::make_unique<ProgramRun>();
-    run->session = std::make_unique<testsupport::XSession>(/*withWindowManager=*/true);
-    if (!run->session->ok()) {
-      run->failure = run->session->error();
-      return run;
-    }
-    run->workdir = makeWorkdir(withIcon);
-    run->program = std::make_unique<Program>(run->session->display(), run->workdir);
-    run->window = testsupport::findWindow(run->session->display(), "Orvessa", 20);
-    if (run->window) {
-      return run;
-    }
-    if (run->program->waitForExit(std::chrono::seconds(0)) || attempt == 2) {
-      run->failure = "no window titled Orvessa; " + run->program->diagnosis();
-      return run;
-    }
-  }
-  return nullptr;
+  return testsupport::startProgram(ORVESSA_PROGRAM, fs::path(ORVESSA_SOURCE_DIR) / "data", withIcon);
 }
 
 bool isBackground(const std::uint8_t* p) {
@@ -181,19 +77,6 @@ int differingPixels(const Image& a, const Image& b, Rect r) {
     }
   }
   return n;
-}
-
-// Waits until the window is maximised and has had time to draw a few frames on the software GPU.
-std::optional<testsupport::WindowGeometry> waitMaximised(const std::string& display, const std::string& window) {
-  for (int i = 0; i < 200; ++i) {
-    auto g = testsupport::windowGeometry(display, window);
-    if (g && g->width > 1500 && g->height > 800) {
-      std::this_thread::sleep_for(3s);
-      return testsupport::windowGeometry(display, window);
-    }
-    std::this_thread::sleep_for(100ms);
-  }
-  return std::nullopt;
 }
 
 // Orbits with the middle button, dragged across the 3D view as a user does.
@@ -304,25 +187,6 @@ bool petalShown(const Image& image, Rect view) {
   return v.samples - v.background > 20;
 }
 
-// A left click as a user gives it: the pointer arrives, rests, then the button goes down and up.
-void clickAt(const std::string& display, int x, int y) {
-  runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y), display);
-  std::this_thread::sleep_for(300ms);
-  runCommand("xdotool click 1", display);
-}
-
-// Screenshots until `done` holds for one, for at most `timeout`; the last screenshot taken.
-template <class Done>
-std::optional<Image> screenshotUntil(const std::string& display, std::chrono::seconds timeout, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::optional<Image> shot;
-  do {
-    std::this_thread::sleep_for(200ms);
-    shot = testsupport::screenshot(display);
-  } while (shot && !done(*shot) && std::chrono::steady_clock::now() < deadline);
-  return shot;
-}
-
 // Press and release back to back: on a software renderer both land inside one frame, which the
 // GUI alone would never see as a press.
 void tapDelete(const std::string& display) {
@@ -391,20 +255,6 @@ TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
   EXPECT_EQ(differingPixels(*before, *after, nodes), 0) << "Delete changed the node editor with the mesh node selected";
 }
 
-// Chooses `item` from the menu `menu` of the "Nodes" menu bar, both found by their text.
-void chooseFromMenu(const std::string& display, Rect nodes, const char* menu, const char* item) {
-  auto shot = testsupport::screenshot(display);
-  ASSERT_TRUE(shot);
-  const std::optional<Rect> title = findFirstWord(*shot, menu, nodes);
-  ASSERT_TRUE(title) << "no menu \"" << menu << "\" in the Nodes window";
-  clickAt(display, title->centerX(), title->centerY());
-  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, item, nodes).has_value(); });
-  ASSERT_TRUE(shot);
-  const std::optional<Rect> entry = findFirstWord(*shot, item, nodes);
-  ASSERT_TRUE(entry) << "the menu \"" << menu << "\" has no \"" << item << "\"";
-  clickAt(display, entry->centerX(), entry->centerY());
-}
-
 // Two screenshots `apart` from each other.
 std::pair<Image, Image> twoShots(const std::string& display, std::chrono::milliseconds apart) {
   auto first = testsupport::screenshot(display);
@@ -429,7 +279,7 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   const Rect nodes{g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H};
   const Rect params{g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40};
 
-  chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott"), "");
   auto shot =
       screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
   ASSERT_TRUE(shot);
