@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Orvessa from the checkout, whose data/ folder holds the
-# icon and the preset petals.
+# Installs what is missing, builds the program (tests and benchmarks are left to test.sh), and starts
+# Orvessa from the checkout, whose data/ folder holds the icon and the preset petals.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" orvessa
 build="${ORVESSA_BUILD_DIR:-$root/build}"
 if [ -z "${DISPLAY:-}" ]; then
   echo "run: no X display (DISPLAY is not set). On a machine without one, start a virtual display:" >&2

@@ -5,6 +5,7 @@
 #include <imgui.h>
 #include <lodepng.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -12,9 +13,11 @@
 
 #include "camera/camera.h"
 #include "camera/camera_controller.h"
+#include "frame/frame_pacer.h"
 #include "glfw/glfw_factory.h"
 #include "gui/gui_renderer.h"
 #include "node/node_view.h"
+#include "node/ui_wake.h"
 #include "object_program/object_program.h"
 #include "webgpu/wgpu_context.h"
 #include "window/dpi_handler.h"
@@ -33,6 +36,8 @@ std::unique_ptr<NodeView> nodeView;
 std::unique_ptr<CameraController> cameraController;
 std::unique_ptr<norvale::ObjectProgram> objectProgram;
 gui::GuiRenderer guiRenderer;
+FramePacer framePacer;
+std::uint64_t eventsSeen = 0;
 
 struct Icon {
   unsigned width = 0;
@@ -42,7 +47,15 @@ struct Icon {
   ~Icon() { std::free(pixels); }
 };
 
-bool frame() {
+// Whether the user holds a mouse button or a key: drags, orbits and key repeats follow it frame by frame.
+bool buttonOrKeyDown() {
+  const ImGuiIO& io = ImGui::GetIO();
+  return std::any_of(std::begin(io.MouseDown), std::end(io.MouseDown), [](bool down) { return down; }) ||
+         std::any_of(std::begin(io.KeysDown), std::end(io.KeysDown), [](bool down) { return down; });
+}
+
+NextFrame frame() {
+  const std::uint64_t revision = nodeView->graph().revision();
   context.processEvents();
   guiRenderer.newFrame();
   ImGui_ImplGlfw_NewFrame();
@@ -55,9 +68,17 @@ bool frame() {
   // Key events held back from this frame go to the GUI now, for the next one to read.
   WindowInput& input = WindowInput::get();
   input.endFrame();
-  // Whether the next frame is due with no new event to announce it: a loop that waits for events
-  // between frames must not wait then. The loop polls every pass today, so it does not ask yet.
-  return input.hasPendingInput();
+
+  FrameDemand demand;
+  demand.newEvents = input.eventCount() != eventsSeen;
+  eventsSeen = input.eventCount();
+  demand.heldInput = input.hasPendingInput();
+  demand.buttonOrKeyDown = buttonOrKeyDown();
+  demand.editorBusy = nodeView->editorNeedsFrames();
+  demand.graphChanged = nodeView->graph().revision() != revision;
+  const auto now = FrameDemand::Clock::now();
+  demand.nextChange = nodeView->graph().nextChange(now);
+  return framePacer.next(demand, now);
 }
 
 }  // namespace
@@ -77,6 +98,8 @@ int main() {
     windowFactory.setIcon(static_cast<int>(icon.width), static_cast<int>(icon.height), icon.pixels);
   }
 
+  // Simulation workers wake the loop, which sleeps while nothing changes, when they have a new state.
+  setUiWakeHook(&norvale::glfw::GLFWFactory::postEmptyEvent);
   WindowInput& input = WindowInput::create(windowFactory.getWindow());
   nodeView = std::make_unique<NodeView>(&context, &camera, input);
   cameraController = std::make_unique<CameraController>(
@@ -96,6 +119,8 @@ int main() {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
+    // A blinking text cursor would need frames while the program is otherwise idle.
+    ImGui::GetIO().ConfigInputTextCursorBlink = false;
     DpiHandler::create();
     ImGui::StyleColorsDark();
     ImGui_ImplGlfw_InitForOther(windowFactory.getWindow(), true);
@@ -124,6 +149,8 @@ int main() {
   objectProgram.reset();
   cameraController.reset();
   nodeView.reset();
+  // Every worker has been joined with its node.
+  setUiWakeHook(nullptr);
   if (ready) {
     ImGui::DestroyContext();
   }

@@ -3,8 +3,6 @@
 // screenshots, synthetic mouse input and its standard output.
 #include <gtest/gtest.h>
 #include <lodepng.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,128 +16,28 @@
 #include <thread>
 
 #include "support/ply_builder.h"
+#include "support/program_session.h"
 #include "support/screen_text.h"
 #include "support/x_session.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using testsupport::chooseFromMenu;
+using testsupport::clickAt;
 using testsupport::findFirstWord;
 using testsupport::Image;
+using testsupport::Program;
+using testsupport::ProgramRun;
 using testsupport::runCommand;
+using testsupport::screenshotUntil;
+using testsupport::waitMaximised;
 
 namespace {
 
 using Rect = testsupport::ScreenRect;
 
-class Program {
- public:
-  Program(const std::string& display, const fs::path& workdir) : output_(workdir / "stdout.txt") {
-    pid_ = fork();
-    if (pid_ == 0) {
-      setenv("DISPLAY", display.c_str(), 1);
-      if (chdir(workdir.c_str()) != 0) {
-        _exit(126);
-      }
-      std::freopen(output_.c_str(), "w", stdout);
-      std::freopen((output_.string() + ".err").c_str(), "w", stderr);
-      execl(ORVESSA_PROGRAM, ORVESSA_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Program() {
-    if (pid_ > 0 && !exitCode_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // The exit code once the process has ended within `timeout`, or nothing.
-  std::optional<int> waitForExit(std::chrono::seconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!exitCode_ && std::chrono::steady_clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else {
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    return exitCode_;
-  }
-
-  std::string output() const { return read(output_); }
-
-  // What to show when the program misbehaved: whether it ended, and both of its output streams.
-  std::string diagnosis() {
-    std::optional<int> code = waitForExit(std::chrono::seconds(0));
-    return (code ? "exited with " + std::to_string(*code) : std::string("still running")) + "\nstdout:\n" + output() +
-           "\nstderr:\n" + read(output_.string() + ".err");
-  }
-
- private:
-  static std::string read(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  pid_t pid_ = -1;
-  std::optional<int> exitCode_;
-  fs::path output_;
-};
-
-fs::path makeWorkdir(bool withIcon) {
-  char pattern[] = "/tmp/orvessa-run-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
-  fs::copy(fs::path(ORVESSA_SOURCE_DIR) / "data", dir / "data", fs::copy_options::recursive);
-  if (!withIcon) {
-    fs::remove(dir / "data" / "icon.png");
-  }
-  return dir;
-}
-
-// One start of the program in a fresh X session, with its window found.
-struct ProgramRun {
-  std::unique_ptr<testsupport::XSession> session;
-  fs::path workdir;
-  std::unique_ptr<Program> program;
-  std::optional<std::string> window;
-  std::string failure;
-
-  ~ProgramRun() {
-    program.reset();
-    session.reset();
-    if (!workdir.empty()) {
-      fs::remove_all(workdir);
-    }
-  }
-};
-
-// Once in a few dozen starts on a loaded machine the fresh X server stalls the program inside
-// glfwCreateWindow, waiting for a reply that never comes. That is the test display's fault, not the
-// program's: such a start (still running, no window after 20 s) is retried in a new session. A program
-// that exits, or never shows a window in three sessions, fails.
 std::unique_ptr<ProgramRun> startProgram(bool withIcon) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    auto run = std::make_unique<ProgramRun>();
-    run->session = std::make_unique<testsupport::XSession>(/*withWindowManager=*/true);
-    if (!run->session->ok()) {
-      run->failure = run->session->error();
-      return run;
-    }
-    run->workdir = makeWorkdir(withIcon);
-    run->program = std::make_unique<Program>(run->session->display(), run->workdir);
-    run->window = testsupport::findWindow(run->session->display(), "Orvessa", 20);
-    if (run->window) {
-      return run;
-    }
-    if (run->program->waitForExit(std::chrono::seconds(0)) || attempt == 2) {
-      run->failure = "no window titled Orvessa; " + run->program->diagnosis();
-      return run;
-    }
-  }
-  return nullptr;
+  return testsupport::startProgram(ORVESSA_PROGRAM, fs::path(ORVESSA_SOURCE_DIR) / "data", withIcon);
 }
 
 bool isBackground(const std::uint8_t* p) {
@@ -182,17 +80,36 @@ int differingPixels(const Image& a, const Image& b, Rect r) {
   return n;
 }
 
-// Waits until the window is maximised and has had time to draw a few frames on the software GPU.
-std::optional<testsupport::WindowGeometry> waitMaximised(const std::string& display, const std::string& window) {
-  for (int i = 0; i < 200; ++i) {
-    auto g = testsupport::windowGeometry(display, window);
-    if (g && g->width > 1500 && g->height > 800) {
-      std::this_thread::sleep_for(3s);
-      return testsupport::windowGeometry(display, window);
-    }
-    std::this_thread::sleep_for(100ms);
+// Orbits with the middle button, dragged across the 3D view as a user does.
+void orbitAcrossTheView(const std::string& display, const testsupport::WindowGeometry& g) {
+  const int cx = g.x + int(0.4 * g.width), cy = g.y + int(0.3 * g.height);
+  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", display);
+  for (int step = 1; step <= 10; ++step) {
+    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step), display);
+    std::this_thread::sleep_for(50ms);
   }
-  return std::nullopt;
+  runCommand("xdotool mouseup 2", display);
+}
+
+// CPU time (user and system) the process has used so far, in seconds, from /proc/<pid>/stat.
+std::optional<double> cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The command name in parentheses may hold spaces; the fields after it are space-separated, utime
+  // and stime being the 12th and 13th of them.
+  const std::size_t end = stat.rfind(')');
+  if (end == std::string::npos) {
+    return std::nullopt;
+  }
+  std::istringstream fields(stat.substr(end + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i >= 12) {
+      ticks += std::stol(field);
+    }
+  }
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
@@ -219,15 +136,7 @@ TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
   RegionStats n = sample(*before, nodes);
   EXPECT_GT(n.dark, n.samples / 2) << "no dark Nodes window at the bottom";
 
-  // Orbit with the middle button over the 3D view.
-  const int cx = g->x + int(0.4 * W), cy = g->y + int(0.3 * H);
-  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", session.display());
-  for (int step = 1; step <= 10; ++step) {
-    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step),
-               session.display());
-    std::this_thread::sleep_for(50ms);
-  }
-  runCommand("xdotool mouseup 2", session.display());
+  orbitAcrossTheView(session.display(), *g);
   std::this_thread::sleep_for(1500ms);
   auto after = testsupport::screenshot(session.display());
   ASSERT_TRUE(after);
@@ -238,16 +147,23 @@ TEST(Program, StartsMaximisedShowsThreeRegionsOrbitsAndClosesCleanly) {
   ASSERT_TRUE(code) << "the program did not end after its window was closed";
   EXPECT_EQ(*code, 0);
 
-  // Standard output holds only the program's diagnostic lines: here the load of the preset.
+  // Standard output holds only the program's diagnostic lines: here the load of the preset, and on a
+  // machine where a WebGPU backend is not usable, the one line that says so and names the adapter used.
   std::istringstream lines(program.output());
   std::string line;
   int loads = 0;
+  int adapterLines = 0;
   while (std::getline(lines, line)) {
     bool plyStatus = line.find("MSH_PLY: No errors.") != std::string::npos;
     loads += plyStatus;
-    EXPECT_TRUE(plyStatus || line.rfind("DPI: ", 0) == 0) << "unexpected output: " << line;
+    const bool adapterLine = line.rfind("WebGPU: ", 0) == 0 && line.find("; using ") != std::string::npos;
+    adapterLines += adapterLine;
+    EXPECT_TRUE(plyStatus || adapterLine || line.rfind("DPI: ", 0) == 0) << "unexpected output: " << line;
   }
   EXPECT_EQ(loads, 1);
+  EXPECT_LE(adapterLines, 1);
+  // Nothing of the libraries' own chatter (adapter probes, runtime-directory complaints) on standard error.
+  EXPECT_EQ(program.errors(), "");
 }
 
 TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
@@ -270,25 +186,6 @@ TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
 bool petalShown(const Image& image, Rect view) {
   RegionStats v = sample(image, view);
   return v.samples - v.background > 20;
-}
-
-// A left click as a user gives it: the pointer arrives, rests, then the button goes down and up.
-void clickAt(const std::string& display, int x, int y) {
-  runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y), display);
-  std::this_thread::sleep_for(300ms);
-  runCommand("xdotool click 1", display);
-}
-
-// Screenshots until `done` holds for one, for at most `timeout`; the last screenshot taken.
-template <class Done>
-std::optional<Image> screenshotUntil(const std::string& display, std::chrono::seconds timeout, Done done) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  std::optional<Image> shot;
-  do {
-    std::this_thread::sleep_for(200ms);
-    shot = testsupport::screenshot(display);
-  } while (shot && !done(*shot) && std::chrono::steady_clock::now() < deadline);
-  return shot;
 }
 
 // Press and release back to back: on a software renderer both land inside one frame, which the
@@ -376,20 +273,6 @@ TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
   EXPECT_EQ(differingPixels(*before, *after, nodes), 0) << "Delete changed the node editor with the mesh node selected";
 }
 
-// Chooses `item` from the menu `menu` of the "Nodes" menu bar, both found by their text.
-void chooseFromMenu(const std::string& display, Rect nodes, const char* menu, const char* item) {
-  auto shot = testsupport::screenshot(display);
-  ASSERT_TRUE(shot);
-  const std::optional<Rect> title = findFirstWord(*shot, menu, nodes);
-  ASSERT_TRUE(title) << "no menu \"" << menu << "\" in the Nodes window";
-  clickAt(display, title->centerX(), title->centerY());
-  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, item, nodes).has_value(); });
-  ASSERT_TRUE(shot);
-  const std::optional<Rect> entry = findFirstWord(*shot, item, nodes);
-  ASSERT_TRUE(entry) << "the menu \"" << menu << "\" has no \"" << item << "\"";
-  clickAt(display, entry->centerX(), entry->centerY());
-}
-
 // Two screenshots `apart` from each other.
 std::pair<Image, Image> twoShots(const std::string& display, std::chrono::milliseconds apart) {
   auto first = testsupport::screenshot(display);
@@ -410,7 +293,7 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   ASSERT_TRUE(regions) << "the window was not maximised";
   const auto& [view, nodes, params] = *regions;
 
-  chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott"), "");
   auto shot =
       screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
   ASSERT_TRUE(shot);
@@ -482,9 +365,9 @@ TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
   ASSERT_TRUE(regions) << "the window was not maximised";
   const Rect nodes = regions->nodes, params = regions->params;
 
-  chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
-  chooseFromMenu(display, nodes, "Transform", "Color ramp");
-  chooseFromMenu(display, nodes, "Output", "Colored mesh");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott"), "");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Transform", "Color ramp"), "");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Output", "Colored mesh"), "");
   auto shot =
       screenshotUntil(display, 10s, [&](const Image& s) { return findWord(s, "vertex colors", nodes).size() == 2; });
   ASSERT_TRUE(shot);
@@ -579,6 +462,42 @@ TEST(Program, CustomPathLoadsAQuadFileWithoutNormals) {
   const std::size_t first = out.find("MSH_PLY: No errors.");
   ASSERT_NE(first, std::string::npos) << out;
   EXPECT_NE(out.find("MSH_PLY: No errors.", first + 1), std::string::npos) << "the custom file did not load:\n" << out;
+}
+
+// Idle means asleep: no input and nothing playing costs (almost) no CPU, yet the program answers input
+// and a close request at once. CPU time is measured, not wall time: the bound says the loop does not
+// spin, whatever the machine's load.
+TEST(Program, IdleItUsesAlmostNoCpuYetADragStillOrbitsAndAskedToCloseItEndsAtOnce) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  Program& program = *run->program;
+  auto g = waitMaximised(display, *run->window);
+  ASSERT_TRUE(g) << "the window was not maximised";
+  // Start-up settles: the first load's status text leaves the Mesh panel five seconds after the load.
+  std::this_thread::sleep_for(4s);
+
+  const std::optional<double> before = cpuSeconds(program.pid());
+  std::this_thread::sleep_for(5s);
+  const std::optional<double> after = cpuSeconds(program.pid());
+  ASSERT_TRUE(before && after) << program.diagnosis();
+  // 5 % of a core, where a loop drawing every pass used a whole one.
+  EXPECT_LT(*after - *before, 0.25) << "the idle program used " << *after - *before << " s of CPU in 5 s";
+
+  const Rect view{g->x + 4, g->y + 4, g->x + int(0.8 * g->width) - 4, g->y + int(0.5 * g->height)};
+  const auto still = testsupport::screenshot(display);
+  ASSERT_TRUE(still);
+  orbitAcrossTheView(display, *g);
+  std::this_thread::sleep_for(1500ms);
+  const auto orbited = testsupport::screenshot(display);
+  ASSERT_TRUE(orbited);
+  EXPECT_GT(differingPixels(*still, *orbited, view), 100) << "a drag did not orbit the sleeping view";
+
+  std::this_thread::sleep_for(2s);
+  runCommand("wmctrl -c Orvessa", display);
+  const std::optional<int> code = program.waitForExit(5s);
+  ASSERT_TRUE(code) << "the idle program did not end within 5 s of the close request";
+  EXPECT_EQ(*code, 0);
 }
 
 }  // namespace

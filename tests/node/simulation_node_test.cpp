@@ -3,11 +3,13 @@
 // values equal its step number.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "counting_simulation.h"
 #include "node/node_graph.h"
+#include "node/ui_wake.h"
 #include "support/simulation_wait.h"
 #include "test_nodes.h"
 
@@ -203,6 +205,32 @@ TEST_F(SimulationNodeTest, EveryPublishedStateIsOneStepsState) {
     ASSERT_LT(frames, 200000) << "the output never moved";
   }
   counting->stop();
+}
+
+std::atomic<int> uiWakes{0};
+
+// The frame loop sleeps while nothing changes: the worker wakes it with each state the UI asked for and
+// when its run ends by itself, and not for steps nobody asked to see.
+TEST_F(SimulationNodeTest, TheWorkerWakesTheUiForEachRequestedStateAndWhenItsRunEnds) {
+  uiWakes.store(0);
+  setUiWakeHook([] { ++uiWakes; });
+  graph.selectNode(counting);  // viewed: every UI frame asks for the next state
+  setLimit(5);
+  counting->gate.allowed.store(1);
+  counting->play();
+  ASSERT_TRUE(waitFor([&] { return counting->iterationCount.load() == 1; }));
+  EXPECT_EQ(uiWakes.load(), 0) << "a step nobody asked to see woke the UI";
+
+  graph.evaluate();  // a UI frame while running: asks for a state
+  counting->gate.allowed.store(3);
+  ASSERT_TRUE(waitFor([&] { return counting->iterationCount.load() == 3; }));
+  EXPECT_EQ(uiWakes.load(), 1) << "one requested state, one wake";
+
+  counting->gate.open();
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_EQ(counting->iterationCount.load(), 5);
+  EXPECT_EQ(uiWakes.load(), 2) << "the end of the run did not wake the UI";
+  setUiWakeHook(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The 3D view drawn offscreen: the background without a drawable, and two-sided lighting.
+// The 3D view drawn offscreen: the background without a drawable, two-sided lighting, and pipelines built
+// once per topology.
 #include <gtest/gtest.h>
 
 #include <glm/trigonometric.hpp>
@@ -24,8 +25,10 @@ constexpr std::uint32_t kSize = 64;
 // One triangle in the plane x = 0, seen by the camera on +X, with a given winding and normal.
 class TriangleDrawable final : public IDrawable {
  public:
-  TriangleDrawable(const WGPUContext& context, bool counterClockwise, glm::vec3 normal)
-      : positions(context.getDevice(), kVertexUsage, 3, 3, 4),
+  TriangleDrawable(const WGPUContext& context, bool counterClockwise, glm::vec3 normal,
+                   WGPUPrimitiveTopology topology = WGPUPrimitiveTopology_TriangleList)
+      : topology(topology),
+        positions(context.getDevice(), kVertexUsage, 3, 3, 4),
         normals(context.getDevice(), kVertexUsage, 3, 3, 4),
         indices(context.getDevice(), WGPUBufferUsage_Index | WGPUBufferUsage_CopyDst, 1, 3, 4) {
     // Seen from +X looking at the origin, +Z is to the left and +Y up.
@@ -47,6 +50,7 @@ class TriangleDrawable final : public IDrawable {
   }
 
   std::uint32_t getIndexCount() const override { return 3; }
+  WGPUPrimitiveTopology getTopology() const override { return topology; }
   Buffer getPositionBuffer() const override { return positions; }
   Buffer getNormalBuffer() const override { return normals; }
   Buffer getIndexBuffer() const override { return indices; }
@@ -55,6 +59,7 @@ class TriangleDrawable final : public IDrawable {
 
  private:
   static constexpr WGPUBufferUsage kVertexUsage = WGPUBufferUsage_Vertex | WGPUBufferUsage_CopyDst;
+  WGPUPrimitiveTopology topology;
   Buffer positions, normals, indices;
   std::optional<Buffer> uvs, colors;
 };
@@ -149,6 +154,42 @@ TEST_F(ObjectProgramTest, BackFacesAreDrawnAndLitLikeFrontFaces) {
     }
     EXPECT_EQ(centre, *reference);
   }
+}
+
+// What a click in the node editor costs the 3D view: a new pipeline (and its two shader compilations) only
+// for the first drawable of a topology; selecting back and forth between kinds already seen builds nothing.
+TEST_F(ObjectProgramTest, SelectingBackAndForthBetweenSeenKindsBuildsNoPipeline) {
+  TriangleDrawable triangles(*context, true, {1, 0, 0});
+  TriangleDrawable otherTriangles(*context, false, {1, 0, 0});
+  TriangleDrawable lines(*context, true, {1, 0, 0}, WGPUPrimitiveTopology_LineList);
+  struct Step {
+    const char* selection;
+    IDrawable* drawable;
+    std::uint64_t newPipelines;
+  };
+  const Step steps[] = {
+      {"triangles (their pipeline was built by init)", &triangles, 0},
+      {"the first lines", &lines, 1},
+      {"back to triangles", &triangles, 0},
+      {"lines again", &lines, 0},
+      {"another drawable of triangles", &otherTriangles, 0},
+      {"nothing", nullptr, 0},
+      {"lines after nothing", &lines, 0},
+      {"triangles once more", &triangles, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.selection);
+    const norvale::webgpu::CreationCounts before = context->getCreationCounts();
+    program->setDrawable(step.drawable);
+    const norvale::webgpu::CreationCounts after = context->getCreationCounts();
+    EXPECT_EQ(after.renderPipelines - before.renderPipelines, step.newPipelines);
+    EXPECT_EQ(after.shaderModules - before.shaderModules, 2 * step.newPipelines);
+  }
+  // The reused pipeline is the one for triangles: the triangle is filled at the centre.
+  std::vector<std::uint8_t> texels = renderFrame();
+  program->setDrawable(nullptr);
+  ASSERT_EQ(texels.size(), kSize * kSize * 4);
+  EXPECT_NE(rgbAt(texels, kSize / 2, kSize / 2 + 4), (std::array<int, 3>{222, 222, 222}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // GLFWFactory on the X server: refused sizes leave no window, a created window is the X
 // window the native handle names, and the loop ends on the close flag.
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -77,7 +79,7 @@ TEST(GLFWFactory, RunCallsTheFrameAfterEachPollUntilTheCloseFlag) {
     if (++frames == 3) {
       glfwSetWindowShouldClose(factory.getWindow(), GLFW_TRUE);
     }
-    return true;
+    return norvale::core::NextFrame::now();
   });
   EXPECT_EQ(frames, 3);
   // Without a frame callback the loop still ends on the flag already set.
@@ -86,6 +88,33 @@ TEST(GLFWFactory, RunCallsTheFrameAfterEachPollUntilTheCloseFlag) {
   factory.destroyWindow();
   EXPECT_EQ(factory.getWindow(), nullptr);
   EXPECT_EQ(factory.getHeight(), 0);
+}
+
+// A loop asleep until the next event goes on when another thread wakes it, and a deadline ends a
+// sleep by itself; without either, the test would hang rather than pass.
+TEST(GLFWFactory, ASleepingLoopGoesOnWhenWokenFromAnotherThreadOrAtItsDeadline) {
+  using norvale::core::NextFrame;
+  GLFWFactory factory;
+  ASSERT_TRUE(testsupport::createWindow(factory, 320, 200, "Orvessa"));
+  std::vector<std::string> frames;
+  std::thread waker;
+  factory.run([&] {
+    frames.push_back(frames.empty() ? "first" : frames.size() == 1 ? "woken" : "deadline");
+    if (frames.size() == 1) {
+      waker = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        GLFWFactory::postEmptyEvent();
+      });
+      return NextFrame::onEvent();
+    }
+    if (frames.size() == 2) {
+      return NextFrame::onEventOrAt(NextFrame::Clock::now() + std::chrono::milliseconds(100));
+    }
+    glfwSetWindowShouldClose(factory.getWindow(), GLFW_TRUE);
+    return NextFrame::now();
+  });
+  waker.join();
+  EXPECT_EQ(frames, (std::vector<std::string>{"first", "woken", "deadline"}));
 }
 
 }  // namespace

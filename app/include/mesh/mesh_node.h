@@ -37,6 +37,11 @@ class MeshNode : public Node {
   void evaluate(InputUpdate& update) override;
   // The mesh itself as a wireframe, or null before the first successful load.
   IDrawable* drawable() override { return mesh.get(); }
+  // The load status leaves the panel five seconds after a load.
+  std::optional<std::chrono::steady_clock::time_point> nextChange(
+      std::chrono::steady_clock::time_point now) const override {
+    return status.hidesAt(now);
+  }
 
   std::shared_ptr<Mesh> mesh;
   std::string currentFile = presetFiles[0];

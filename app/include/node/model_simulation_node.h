@@ -19,6 +19,7 @@
 
 #include "node/simulation_node.h"
 #include "node/snapshot_pool.h"
+#include "node/ui_wake.h"
 
 template <class Model, class State>
 class ModelSimulationNode : public SimulationNode {
@@ -37,7 +38,10 @@ class ModelSimulationNode : public SimulationNode {
     stepLoop([&] { return stepped != nullptr && snapshots != nullptr; },
              [&] {
                stepModel(*stepped);
-               snapshots->publishIfRequested([&](State& slot) { capture(*stepped, slot); });
+               // The frame loop may be asleep: the new state is what it waits for.
+               if (snapshots->publishIfRequested([&](State& slot) { capture(*stepped, slot); })) {
+                 wakeUi();
+               }
              });
   }
 

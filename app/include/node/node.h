@@ -19,8 +19,10 @@
 //   }
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,13 @@ struct Node {
   virtual void shutdown() {}
   virtual IDrawable* drawable() { return nullptr; }
   virtual IParameters* parameters() { return nullptr; }
+  // When this node will look different without any input, for a frame loop that sleeps while
+  // nothing changes: `now` (or earlier) while it changes every frame, a later time for a change
+  // due then (a status text timing out), nothing when only input changes it.
+  virtual std::optional<std::chrono::steady_clock::time_point> nextChange(
+      std::chrono::steady_clock::time_point /*now*/) const {
+    return std::nullopt;
+  }
 
  protected:
   // Declares all pins once, from the constructor of the concrete class: ids are taken from

@@ -12,6 +12,8 @@
 //   graph.evaluate();                          // once per frame
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -94,6 +96,12 @@ class NodeGraph {
   // Called with the node id whenever selectNode runs, so the editor's selection can follow.
   void setSelectionListener(std::function<void(int nodeId)> listener) { selectionListener = std::move(listener); }
 
+  // The earliest nextChange of any node, or nothing when only input changes the graph.
+  std::optional<std::chrono::steady_clock::time_point> nextChange(std::chrono::steady_clock::time_point now) const;
+  // Moves whenever an update changed some node's outputs or the selection changed: what the next
+  // frame shows then differs from this one even without input.
+  std::uint64_t revision() const { return changes; }
+
   const NodeGraphStorage& graph() const { return nodes; }
   Node* rootNode() const { return root; }
   Node* selectedNode() const { return selected; }
@@ -110,6 +118,7 @@ class NodeGraph {
   std::deque<PendingLink> pending;
   int nextId = 1;        // shared by nodes and pins
   int nextLinkId = 100;  // only grows: link ids are never reused
+  std::uint64_t changes = 0;
   std::function<void(int)> selectionListener;
   // Reused every frame by evaluate, so a frame allocates nothing once the graph has settled.
   std::vector<NodeVertex> order;

@@ -35,6 +35,8 @@ class NodeView : public Observer<WindowResizeEvent> {
   void draw();
   // The selected node's drawable, possibly null. Requires a selected node (from the first draw on).
   IDrawable* selectedDrawable() const;
+  // Whether the canvas changes over the next frames without input (see EditorState::needsFrames).
+  bool editorNeedsFrames() const;
   // Destroys the node-editor context, which keeps its view state in "NodeEditor.json".
   void release();
 

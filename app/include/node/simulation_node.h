@@ -17,6 +17,7 @@
 
 #include "node/node.h"
 #include "node/simulation_params.h"
+#include "node/ui_wake.h"
 
 class SimulationNode : public Node {
  public:
@@ -34,6 +35,9 @@ class SimulationNode : public Node {
   // marked changed, which restores the model from them and zeroes the counters.
   void reset();
   bool isRunning() const { return running.load(); }
+  // Every frame while the worker runs: the counters and the shown state move on their own.
+  std::optional<std::chrono::steady_clock::time_point> nextChange(
+      std::chrono::steady_clock::time_point now) const override;
 
   // While the worker runs with "update output while playing" off, the version stays as it was, so
   // downstream nodes see the output once, after the run; otherwise the handle's hash folded with a
@@ -64,7 +68,7 @@ class SimulationNode : public Node {
  protected:
   // Worker: calls step() back to back while condition() holds, `running` is set and the step
   // limit of this run (read afresh before every step) is not reached; counts every step and its
-  // time; clears `running` when it leaves.
+  // time; clears `running` when it leaves and wakes the UI (node/ui_wake.h).
   template <class Condition, class Step>
   void stepLoop(Condition&& condition, Step&& step);
 
@@ -107,4 +111,6 @@ void SimulationNode::stepLoop(Condition&& condition, Step&& step) {
                               std::chrono::duration_cast<std::chrono::milliseconds>(runTime).count());
   }
   running.store(false);
+  // A run that ends by itself (step limit) must reach the screen without waiting for input.
+  wakeUi();
 }

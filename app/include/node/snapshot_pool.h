@@ -40,16 +40,18 @@ class SnapshotPool : public std::enable_shared_from_this<SnapshotPool<State>> {
   // UI thread: asks the producer for a snapshot at its next step boundary.
   void request() { requested.store(true, std::memory_order_release); }
 
-  // Producer: publishes when the UI has asked since the last publication. Costs one relaxed load
-  // when it has not.
+  // Producer: publishes when the UI has asked since the last publication, and says whether it did.
+  // Costs one relaxed load when it has not been asked.
   template <class Fill>
-  void publishIfRequested(Fill&& fill) {
+  bool publishIfRequested(Fill&& fill) {
     if (!requested.load(std::memory_order_relaxed) || !requested.exchange(false, std::memory_order_acquire)) {
-      return;
+      return false;
     }
     if (!publish(fill)) {
       requested.store(true, std::memory_order_relaxed);  // every slot held: try at the next step
+      return false;
     }
+    return true;
   }
 
   // Producer: fill(State&) writes the current state into a free slot, which becomes the latest.

@@ -21,6 +21,8 @@ class StatusMessage {
   // otherwise the success text, or the failure text and the detail on the next line.
   std::optional<std::string> text(Clock::time_point now) const;
   bool isVisible(Clock::time_point now) const { return now - setTime < displayTime; }
+  // When the text shown at `now` goes away; nothing when none is shown.
+  std::optional<Clock::time_point> hidesAt(Clock::time_point now) const;
 
   // ImGui text of text(Clock::now()), if any.
   void draw() const;

@@ -1,6 +1,8 @@
 // ObjectProgram: draws the 3D view. Each frame it renders the selected node's drawable with a lit shader
-// into the camera's viewport, lets the GUI draw on top in a second pass, submits and presents; it rebuilds
-// its pipeline when the drawable or its topology changes and its size-dependent objects after a resize.
+// into the camera's viewport, lets the GUI draw on top in a second pass, submits and presents; it builds one
+// pipeline per topology the drawables ask for, the first time one does, and reuses it for every later
+// drawable of that topology (no shader compilation on a change of selection); it rebuilds its
+// size-dependent objects after a resize.
 //
 //   ObjectProgram program(context, camera, WindowInput::get());   // subscribes to window resizes
 //   program.init(nullptr);
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -47,8 +50,8 @@ class ObjectProgram : public Observer<WindowResizeEvent> {
 
   // Creates the uniform buffers, bindings, pipeline and depth texture at the last received window size.
   void init(IDrawable* drawable);
-  // Rebuilds the pipeline for another drawable, or for the same one when its topology changed; setting
-  // the same drawable every frame costs nothing. Null draws nothing.
+  // Takes the pipeline for the drawable's topology, building it only the first time that topology is
+  // seen; setting the same drawable every frame costs nothing. Null draws nothing.
   void setDrawable(IDrawable* drawable);
   void setGuiRecorder(GuiRecorder recorder) { guiRecorder = std::move(recorder); }
 
@@ -80,7 +83,10 @@ class ObjectProgram : public Observer<WindowResizeEvent> {
     std::unique_ptr<webgpu::Buffer> lightBuffer;
   };
 
-  void buildPipeline();
+  // The cached pipeline for `topology`, built on first use. Whether a drawable has colours of its own does
+  // not enter: the colour source is a buffer binding (its colours or, without, its positions), not
+  // pipeline state.
+  WGPURenderPipeline pipelineFor(WGPUPrimitiveTopology topology);
   // The colour attachment of the 3D pass and a depth texture of width × height.
   void createSizedObjects(std::uint32_t targetWidth, std::uint32_t targetHeight);
 
@@ -98,7 +104,8 @@ class ObjectProgram : public Observer<WindowResizeEvent> {
   Camera* camera;
   WGPUPrimitiveTopology topology = WGPUPrimitiveTopology_TriangleList;
   WGPUPipelineLayout pipelineLayout = nullptr;
-  WGPURenderPipeline pipeline = nullptr;
+  WGPURenderPipeline pipeline = nullptr;  // of `topology`, owned by `pipelines`
+  std::map<WGPUPrimitiveTopology, WGPURenderPipeline> pipelines;
   std::unique_ptr<DepthTexture> depthTexture;
   WGPURenderPassColorAttachment colorAttachment{};
   WGPURenderPassDescriptor renderPassDescriptor{};

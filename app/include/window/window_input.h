@@ -1,18 +1,23 @@
 // WindowInput: the process-wide source of window events. It installs GLFW's window-size,
-// framebuffer-size, cursor-position and scroll callbacks and publishes them as typed events.
+// framebuffer-size, cursor-position and scroll callbacks and publishes them as typed events, and
+// counts every event the window receives (those and mouse buttons, characters, focus, cursor
+// enter and leave, exposure), so that a frame loop that sleeps between events knows one came.
 //
 // Sharing the window with Dear ImGui's GLFW backend: create WindowInput first, then call
 // ImGui_ImplGlfw_InitForOther(window, true). The backend remembers the callbacks installed
 // here and forwards scroll events to them after recording its own; it installs no cursor,
 // window-size or framebuffer-size callback (it reads the cursor each frame), so those stay
 // ours. ImGui_ImplGlfw_Shutdown puts our callbacks back. Creating WindowInput after the
-// backend would replace the backend's scroll callback and the GUI would stop scrolling.
+// backend would replace the backend's scroll callback and the GUI would stop scrolling. The
+// backend chains its mouse-button, character, focus and cursor-enter callbacks to ours the same
+// way, which only count.
 //
 // Keys go the other way round: after the backend is installed, paceKeysForGui puts WindowInput's
 // key callback in front of the backend's, so that a key tapped between two frames still reaches
 // the GUI as a press (see KeyEventPacer). The frame loop then calls endFrame once a frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include <glm/vec2.hpp>
@@ -62,6 +67,8 @@ class WindowInput final : public IWindowInput {
   // Whether the next frame has key input to show that no new window event will announce. A loop
   // that waits for events between frames must not wait while this holds.
   bool hasPendingInput() const { return keys_.hasPending(); }
+  // Window events received so far; it moves whenever an event arrived.
+  std::uint64_t eventCount() const { return events_; }
 
   GLFWwindow* getWindow() const { return window_; }
 
@@ -73,6 +80,13 @@ class WindowInput final : public IWindowInput {
   static void onCursorPosition(GLFWwindow* window, double x, double y);
   static void onScroll(GLFWwindow* window, double xOffset, double yOffset);
   static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+  // Events nothing here reacts to, beyond counting them.
+  static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
+  static void onChar(GLFWwindow* window, unsigned int codepoint);
+  static void onFocus(GLFWwindow* window, int focused);
+  static void onCursorEnter(GLFWwindow* window, int entered);
+  static void onRefresh(GLFWwindow* window);
+  static void count(GLFWwindow* window);
   // The singleton when it serves `window`, else null: callbacks run inside C code and must
   // not throw, and a replaced or destroyed singleton must not receive a stale window's events.
   static WindowInput* instanceFor(GLFWwindow* window);
@@ -91,4 +105,5 @@ class WindowInput final : public IWindowInput {
   // The GUI backend's key callback, which the pacer feeds; null until paceKeysForGui.
   void (*guiKeyCallback_)(GLFWwindow*, int, int, int, int) = nullptr;
   KeyEventPacer keys_;
+  std::uint64_t events_ = 0;
 };

@@ -1,9 +1,23 @@
 #include <cassert>
 #include <iterator>
 
+#include <boost/container_hash/hash.hpp>
 #include <boost/graph/topological_sort.hpp>
 
 #include "node/node_graph.h"
+
+namespace {
+
+// One number for all output versions of a node: it moves when any of them does.
+std::uint64_t outputsVersion(const Node& node) {
+  std::size_t seed = 0;
+  for (const Pin& pin : node.outputs) {
+    boost::hash_combine(seed, pin.version);
+  }
+  return seed;
+}
+
+}  // namespace
 
 void NodeGraph::evaluate() {
   // The sort appends vertices as the depth-first search finishes them (starting from vertices
@@ -25,5 +39,22 @@ void NodeGraph::updateNode(NodeVertex nodeVertex) {
     inputLinks.push_back(&nodes[edge]);
   }
   assert(nodes[nodeVertex].get() && "nodes[nodeVertex].get()");
-  nodes[nodeVertex]->update(inputLinks);
+  Node& node = *nodes[nodeVertex];
+  const std::uint64_t before = outputsVersion(node);
+  node.update(inputLinks);
+  if (outputsVersion(node) != before) {
+    ++changes;
+  }
+}
+
+std::optional<std::chrono::steady_clock::time_point> NodeGraph::nextChange(
+    std::chrono::steady_clock::time_point now) const {
+  std::optional<std::chrono::steady_clock::time_point> earliest;
+  for (NodeVertex v = 0; v < boost::num_vertices(nodes); ++v) {
+    const auto due = nodes[v]->nextChange(now);
+    if (due && (!earliest || *due < *earliest)) {
+      earliest = due;
+    }
+  }
+  return earliest;
 }

@@ -4,6 +4,9 @@
 
 void NodeGraph::selectNode(Node* node) {
   assert(node && "selectNode needs a node");
+  if (node != selected) {
+    ++changes;
+  }
   if (selected) {
     selected->setSelected(false);
   }

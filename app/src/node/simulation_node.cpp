@@ -24,6 +24,14 @@ void SimulationNode::play() {
   worker = std::thread([this, model] { run(model); });
 }
 
+std::optional<std::chrono::steady_clock::time_point> SimulationNode::nextChange(
+    std::chrono::steady_clock::time_point now) const {
+  if (running.load()) {
+    return now;
+  }
+  return std::nullopt;
+}
+
 void SimulationNode::stop() {
   running.store(false);
   if (worker.joinable()) {

@@ -15,6 +15,13 @@ void StatusMessage::set(bool isSuccess, std::string detailText, Clock::time_poin
   setTime = now;
 }
 
+std::optional<StatusMessage::Clock::time_point> StatusMessage::hidesAt(Clock::time_point now) const {
+  if (!isVisible(now)) {
+    return std::nullopt;
+  }
+  return setTime + displayTime;
+}
+
 std::optional<std::string> StatusMessage::text(Clock::time_point now) const {
   if (!isVisible(now)) {
     return std::nullopt;

@@ -73,6 +73,10 @@ IDrawable* NodeView::selectedDrawable() const {
   return selected->drawable();
 }
 
+bool NodeView::editorNeedsFrames() const {
+  return editor && editor->state().needsFrames();
+}
+
 void NodeView::release() {
   if (editor) {
     ed::destroyEditor(std::move(editor));

@@ -79,7 +79,7 @@ void ObjectProgram::init(IDrawable* initialDrawable) {
   uniformBindGroup = webgpu::createBindGroup(device, bindGroupLayout, bound);
   assert(uniformBindGroup != nullptr && "uniform_buffer_bind_group != nullptr");
 
-  buildPipeline();
+  pipeline = pipelineFor(topology);
   createSizedObjects(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
 
   uiColorAttachment.view = nullptr;
@@ -114,21 +114,22 @@ void ObjectProgram::createSizedObjects(std::uint32_t targetWidth, std::uint32_t 
   renderPassDescriptor.occlusionQuerySet = nullptr;
 }
 
-void ObjectProgram::buildPipeline() {
+WGPURenderPipeline ObjectProgram::pipelineFor(WGPUPrimitiveTopology wanted) {
+  if (auto found = pipelines.find(wanted); found != pipelines.end()) {
+    return found->second;
+  }
   const WGPUBlendState blend = webgpu::createBlendState(true);
   const WGPUColorTargetState target = webgpu::createColorTargetState(context->getSwapChainFormat(), &blend);
   WGPURenderPipeline built = webgpu::PipelineBuilder(*context)
                                  .setLayout(pipelineLayout)
-                                 .setPrimitive(topology, WGPUFrontFace_CCW, WGPUCullMode_None)
+                                 .setPrimitive(wanted, WGPUFrontFace_CCW, WGPUCullMode_None)
                                  .setDepthStencil(DepthTexture::kFormat, true, WGPUCompareFunction_Less)
                                  .setVertex(vertexShaderSource, 3, vertexBuffers)
                                  .setFragment(fragmentShaderSource, 1, &target)
                                  .setMultisample(1)
                                  .build();
-  if (pipeline != nullptr) {
-    wgpuRenderPipelineRelease(pipeline);
-  }
-  pipeline = built;
+  pipelines.emplace(wanted, built);
+  return built;
 }
 
 void ObjectProgram::setDrawable(IDrawable* newDrawable) {
@@ -140,7 +141,7 @@ void ObjectProgram::setDrawable(IDrawable* newDrawable) {
     return;
   }
   topology = drawable->getTopology();
-  buildPipeline();
+  pipeline = pipelineFor(topology);
 }
 
 void ObjectProgram::frame() {
@@ -251,10 +252,11 @@ void ObjectProgram::release() {
       buffer->reset();
     }
   }
-  if (pipeline != nullptr) {
-    wgpuRenderPipelineRelease(pipeline);
-    pipeline = nullptr;
+  for (const auto& [cachedTopology, cached] : pipelines) {
+    wgpuRenderPipelineRelease(cached);
   }
+  pipelines.clear();
+  pipeline = nullptr;
   if (depthTexture) {
     depthTexture->release();
     depthTexture.reset();

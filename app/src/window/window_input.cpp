@@ -45,6 +45,11 @@ WindowInput::WindowInput(GLFWwindow* window)
   glfwSetWindowSizeCallback(window_, &WindowInput::onWindowSize);
   glfwSetCursorPosCallback(window_, &WindowInput::onCursorPosition);
   glfwSetScrollCallback(window_, &WindowInput::onScroll);
+  glfwSetMouseButtonCallback(window_, &WindowInput::onMouseButton);
+  glfwSetCharCallback(window_, &WindowInput::onChar);
+  glfwSetWindowFocusCallback(window_, &WindowInput::onFocus);
+  glfwSetCursorEnterCallback(window_, &WindowInput::onCursorEnter);
+  glfwSetWindowRefreshCallback(window_, &WindowInput::onRefresh);
 }
 
 // The callbacks stay installed: the window may already be gone, and instanceFor makes them
@@ -100,19 +105,48 @@ WindowInput* WindowInput::instanceFor(GLFWwindow* window) {
   return instance && instance->window_ == window ? instance.get() : nullptr;
 }
 
+void WindowInput::count(GLFWwindow* window) {
+  if (WindowInput* input = instanceFor(window)) {
+    ++input->events_;
+  }
+}
+
+void WindowInput::onMouseButton(GLFWwindow* window, int, int, int) {
+  count(window);
+}
+
+void WindowInput::onChar(GLFWwindow* window, unsigned int) {
+  count(window);
+}
+
+void WindowInput::onFocus(GLFWwindow* window, int) {
+  count(window);
+}
+
+void WindowInput::onCursorEnter(GLFWwindow* window, int) {
+  count(window);
+}
+
+void WindowInput::onRefresh(GLFWwindow* window) {
+  count(window);
+}
+
 void WindowInput::onWindowSize(GLFWwindow* window, int width, int height) {
+  count(window);
   if (WindowInput* input = instanceFor(window)) {
     input->windowResize_.notify(WindowResizeEvent{width, height});
   }
 }
 
 void WindowInput::onFramebufferSize(GLFWwindow* window, int width, int height) {
+  count(window);
   if (WindowInput* input = instanceFor(window)) {
     input->framebufferResize_.notify(FramebufferResizeEvent{width, height});
   }
 }
 
 void WindowInput::onCursorPosition(GLFWwindow* window, double x, double y) {
+  count(window);
   WindowInput* input = instanceFor(window);
   if (input == nullptr) {
     return;
@@ -124,12 +158,14 @@ void WindowInput::onCursorPosition(GLFWwindow* window, double x, double y) {
 }
 
 void WindowInput::onScroll(GLFWwindow* window, double xOffset, double yOffset) {
+  count(window);
   if (WindowInput* input = instanceFor(window)) {
     input->scroll_.notify(ScrollEvent{static_cast<float>(xOffset), static_cast<float>(yOffset)});
   }
 }
 
 void WindowInput::onKey(GLFWwindow* window, int key, int scancode, int action, int mods) {
+  count(window);
   if (WindowInput* input = instanceFor(window)) {
     input->keys_.onKey(KeyEvent{key, scancode, action, mods});
   }

@@ -43,12 +43,39 @@ void GLFWFactory::run(const core::FrameCallback& frame) {
   if (window_ == nullptr) {
     return;
   }
+  core::NextFrame next = core::NextFrame::now();
   while (glfwWindowShouldClose(window_) == GLFW_FALSE) {
-    glfwPollEvents();
-    if (frame) {
-      frame();
+    switch (next.kind) {
+      case core::NextFrame::Kind::Now:
+        glfwPollEvents();
+        break;
+      case core::NextFrame::Kind::OnEvent:
+        glfwWaitEvents();
+        break;
+      case core::NextFrame::Kind::OnEventOrDeadline: {
+        const std::chrono::duration<double> left = next.deadline - core::NextFrame::Clock::now();
+        if (left.count() > 0.0) {
+          glfwWaitEventsTimeout(left.count());
+        } else {
+          glfwPollEvents();
+        }
+        break;
+      }
     }
+    // Without a frame there is nothing to draw: sleep until the next event.
+    next = frame ? frame() : core::NextFrame::onEvent();
   }
+}
+
+void GLFWFactory::wake() {
+  if (window_ != nullptr) {
+    glfwPostEmptyEvent();
+  }
+}
+
+void GLFWFactory::postEmptyEvent() {
+  // GLFW ignores the call (with an error of its own) when it is not initialised.
+  glfwPostEmptyEvent();
 }
 
 std::int32_t GLFWFactory::getWidth() const {

@@ -162,6 +162,11 @@ void EditorState::endFrame() {
   saveIfDue();
 }
 
+bool EditorState::needsFrames() const {
+  return animation_ || pendingNavigation_ || pendingCenter_ || dirty_ || left_ != LeftGesture::None ||
+         right_ != RightGesture::None;
+}
+
 void EditorState::saveIfDue() {
   const bool busy = left_ != LeftGesture::None || right_ != RightGesture::None || animation_;
   if (dirty_ && !busy && sinceChange_ >= config_.saveDelay) {

@@ -7,6 +7,7 @@
 #include "pending_result.h"
 #include "webgpu/adapter_choice.h"
 #include "webgpu/gpu_instance.h"
+#include "webgpu/library_log.h"
 #include "webgpu/string_view.h"
 #include "webgpu/surface_format.h"
 
@@ -197,6 +198,10 @@ bool WGPUContext::tryCreateDevice(WGPUBackendType backend) {
   device = created;
   queue = createdQueue;
   adapterDescription = descriptions[*choice];
+  wgpuDeviceSetLoggingCallback(device, libraryLog().callbackInfo());
+  if (std::optional<std::string> summary = libraryLog().adapterSummary(describe(adapterDescription))) {
+    std::cout << *summary << std::endl;
+  }
   return true;
 }
 

@@ -23,6 +23,10 @@ class GLFWFactory : public core::IWindowFactory {
   void destroyWindow() override;
   void show() override;
   void run(const core::FrameCallback& frame) override;
+  // Posts an empty event to the window library's queue.
+  void wake() override;
+  // The same for whichever window exists; a plain function for hooks that take no object.
+  static void postEmptyEvent();
   std::int32_t getWidth() const override;
   std::int32_t getHeight() const override;
   core::NativeWindowHandle getNativeHandle() const override;

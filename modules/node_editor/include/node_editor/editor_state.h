@@ -80,6 +80,9 @@ class EditorState {
   void centerNodeOnScreen(NodeId id);      // applied at endFrame, once the node's size is known
   void navigateToContent(float duration);  // -1: the configured duration; 0: at once
   const ViewTransform& view() const { return view_; }
+  // Whether the next frames change the canvas without new input: a navigation animating or still
+  // to apply, a gesture in progress, or changed positions waiting to be written.
+  bool needsFrames() const;
 
   // Creating links: true from beginCreate while a link is dragged out of a pin.
   bool beginCreate(Color color, float thickness);

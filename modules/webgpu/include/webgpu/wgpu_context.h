@@ -16,6 +16,7 @@
 // blocking helpers of this module (shader creation, read-back).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,14 @@ struct AdapterDescription {
   std::string name;
   WGPUBackendType backend = WGPUBackendType_Undefined;
   WGPUAdapterType type = WGPUAdapterType_Unknown;
+};
+
+// How many shader modules and render pipelines the layer created on a context's device: what a cache of
+// pipelines is checked against, and what tells whether a click waited on a shader compiler.
+struct CreationCounts {
+  std::uint64_t shaderModules = 0;
+  std::uint64_t renderPipelines = 0;
+  bool operator==(const CreationCounts&) const = default;
 };
 
 // "name (backend, type)", e.g. "llvmpipe (LLVM 15.0.6, 256 bits) (OpenGLES, unknown)".
@@ -97,6 +106,11 @@ class WGPUContext {
   WGPUTextureFormat getSwapChainFormat() const { return swapChainFormat; }
   const AdapterDescription& getAdapterDescription() const { return adapterDescription; }
 
+  // Creations so far through createShaderModule and PipelineBuilder::build, which count them here.
+  CreationCounts getCreationCounts() const { return {shaderModules.load(), renderPipelines.load()}; }
+  void countShaderModule() const { ++shaderModules; }
+  void countRenderPipeline() const { ++renderPipelines; }
+
  private:
   bool createDevice(WGPUBackendType backend);
   bool tryCreateDevice(WGPUBackendType backend);
@@ -114,6 +128,9 @@ class WGPUContext {
   WGPUBackendType backendType = WGPUBackendType_Vulkan;
   WGPUTextureFormat swapChainFormat = WGPUTextureFormat_BGRA8Unorm;
   AdapterDescription adapterDescription;
+  // Counting is no change of the context: the builders hold it const.
+  mutable std::atomic<std::uint64_t> shaderModules{0};
+  mutable std::atomic<std::uint64_t> renderPipelines{0};
 };
 
 }  // namespace norvale::webgpu

@@ -105,6 +105,7 @@ WGPURenderPipeline PipelineBuilder::build() {
   descriptor.multisample = multisample;
   descriptor.fragment = fragment.module != nullptr ? &fragment : nullptr;
   WGPURenderPipeline pipeline = wgpuDeviceCreateRenderPipeline(context.getDevice(), &descriptor);
+  context.countRenderPipeline();
   assert(pipeline != nullptr && "pipeline != nullptr");
   releaseModule(vertex.module);
   releaseModule(fragment.module);

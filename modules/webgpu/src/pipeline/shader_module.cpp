@@ -46,6 +46,7 @@ WGPUShaderModule createShaderModule(const WGPUContext& context, std::string_view
   descriptor.nextInChain = &source.chain;
   descriptor.label = kNullStringView;
   WGPUShaderModule module = wgpuDeviceCreateShaderModule(context.getDevice(), &descriptor);
+  context.countShaderModule();
   if (module == nullptr) {
     return nullptr;
   }
