@@ -72,7 +72,7 @@ void BvhPick(benchmark::State& state) {
     const Ray& ray = rays[next++ % rays.size()];
     benchmark::DoNotOptimize(bvh.intersect(ray.origin, ray.direction));
   }
-  state.PauseTiming();
+  // Outside the timed loop: every ray's answer against the linear scan.
   for (const Ray& ray : rays) {
     const std::optional<RayHit> fast = bvh.intersect(ray.origin, ray.direction);
     const std::optional<RayHit> linear = intersectRay(ray.origin, ray.direction, *mesh);
@@ -81,7 +81,6 @@ void BvhPick(benchmark::State& state) {
       break;
     }
   }
-  state.ResumeTiming();
 }
 
 void BvhBuild(benchmark::State& state) {

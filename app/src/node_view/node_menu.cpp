@@ -19,9 +19,13 @@ NodeMenuItem item(const char* title) {
   return {title, [](NodeGraph& graph, const NodeMenuContext&) -> Node* { return graph.addNode<T>(); }};
 }
 
-// The Paint node follows the pointer over the 3D view, so it receives the camera and the window input.
+// The Paint node follows the pointer over the 3D view, so it receives the camera and the window input; a
+// view without a 3D view adds none.
 NodeMenuItem paintItem() {
   return {"Paint", [](NodeGraph& graph, const NodeMenuContext& lent) -> Node* {
+            if (lent.camera == nullptr || lent.input == nullptr) {
+              return nullptr;
+            }
             return graph.addNode<PaintNode>(*lent.camera, *lent.input);
           }};
 }
