@@ -8,13 +8,12 @@
 
 class PaintDrawable : public VertexValuesDrawable {
  public:
-  // paint, mesh and params must outlive the drawable.
+  // Shows paint's weights; paint, mesh and params must outlive the drawable.
   PaintDrawable(norvale::webgpu::WGPUContext* context, const Paint& paint, Mesh* mesh, const PaintParams& params);
 
   float getMaxValue() const override { return params.maximum(); }
   bool isWireframe() const override { return params.wireframe(); }
 
  private:
-  const Paint& paint;
   const PaintParams& params;
 };
