@@ -472,19 +472,14 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
-// The everyday road: the mesh, a Gray-Scott pattern, a colour ramp and the coloured-mesh export,
-// linked by dragging between pins, a path typed in and "Save" pressed.
-TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
-  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
-  ASSERT_TRUE(run->window) << run->failure;
-  const std::string& display = run->session->display();
-  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
-  ASSERT_TRUE(regions) << "the window was not maximised";
-  const Rect nodes = regions->nodes, params = regions->params;
-
+// The everyday road up to the file: the mesh, a Gray-Scott pattern, a colour ramp and the output node
+// `output` (from the menu "Output"), linked by dragging between pins, `name` typed as the path and "Save"
+// pressed until the panel says it succeeded.
+void saveThroughTheRoad(const std::string& display, const Regions& regions, const char* output, const char* name) {
+  const Rect nodes = regions.nodes, params = regions.params;
   chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
   chooseFromMenu(display, nodes, "Transform", "Color ramp");
-  chooseFromMenu(display, nodes, "Output", "Colored mesh");
+  chooseFromMenu(display, nodes, "Output", output);
   auto shot =
       screenshotUntil(display, 10s, [&](const Image& s) { return findWord(s, "vertex colors", nodes).size() == 2; });
   ASSERT_TRUE(shot);
@@ -509,12 +504,22 @@ TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
   const std::optional<Rect> save = findFirstWord(*shot, "Save", params);
   ASSERT_TRUE(pathLabel && save) << "no path field or Save button in the export's panel";
   clickAt(display, pathLabel->x0 - 60, pathLabel->centerY());
-  runCommand("xdotool type --delay 40 road", display);
+  runCommand(std::string("xdotool type --delay 40 ") + name, display);
   clickAt(display, save->centerX(), save->centerY());
   shot = screenshotUntil(display, 10s,
                          [&](const Image& s) { return findFirstWord(s, "successful.", params).has_value(); });
   ASSERT_TRUE(shot);
   EXPECT_TRUE(findFirstWord(*shot, "successful.", params)) << "no \"Save successful.\" in the panel";
+}
+
+TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  saveThroughTheRoad(display, *regions, "Colored mesh", "road");
+  ASSERT_FALSE(HasFatalFailure());
 
   const std::string saved = readFile(run->workdir / "road.ply");
   ASSERT_FALSE(saved.empty()) << "nothing saved as road.ply";
@@ -700,4 +705,33 @@ TEST(Program, PaintNodePaintsWithLeftDragsOnlyWhileSelected) {
   shot = screenshotUntil(display, 10s, [&](const Image& s) { return redPixels(s, view) > 0; });
   ASSERT_TRUE(shot);
   EXPECT_EQ(redPixels(*shot, view), red) << "the weights changed while another node was selected";
+}
+
+// The same road ending in a colour texture: a PNG of the default size with the pattern over the petal's
+// texture coordinates and a transparent background around it.
+TEST(Program, TheTypicalRoadSavesAColourTextureAsPng) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  saveThroughTheRoad(display, *regions, "Color texture", "pattern");
+  ASSERT_FALSE(HasFatalFailure());
+
+  unsigned char* rgba = nullptr;
+  unsigned width = 0, height = 0;
+  const fs::path file = run->workdir / "pattern.png";
+  ASSERT_EQ(lodepng_decode32_file(&rgba, &width, &height, file.c_str()), 0u) << "no PNG at " << file;
+  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(rgba, &std::free);
+  EXPECT_EQ(width, 512u);
+  EXPECT_EQ(height, 512u);
+  std::size_t opaque = 0, clear = 0;
+  for (std::size_t i = 0; i < 4ull * width * height; i += 4) {
+    opaque += rgba[i + 3] == 255;
+    clear += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0 && rgba[i + 3] == 0;
+  }
+  EXPECT_GT(opaque, width * height / 20) << "the petal covers little of its texture";
+  EXPECT_GT(clear, 0u) << "no background around the petal's islands";
+  EXPECT_EQ(opaque + clear, static_cast<std::size_t>(width) * height) << "pixels are either covered or background";
+  EXPECT_NE(run->program->output().find("Buffer map status: "), std::string::npos);
 }
