@@ -355,19 +355,14 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
-// The everyday road: the mesh, a Gray-Scott pattern, a colour ramp and the coloured-mesh export,
-// linked by dragging between pins, a path typed in and "Save" pressed.
-TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
-  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
-  ASSERT_TRUE(run->window) << run->failure;
-  const std::string& display = run->session->display();
-  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
-  ASSERT_TRUE(regions) << "the window was not maximised";
-  const Rect nodes = regions->nodes, params = regions->params;
-
+// The everyday road up to the file: the mesh, a Gray-Scott pattern, a colour ramp and the output node
+// `output` (from the menu "Output"), linked by dragging between pins, `name` typed as the path and "Save"
+// pressed until the panel says it succeeded.
+void saveThroughTheRoad(const std::string& display, const Regions& regions, const char* output, const char* name) {
+  const Rect nodes = regions.nodes, params = regions.params;
   ASSERT_EQ(chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott"), "");
   ASSERT_EQ(chooseFromMenu(display, nodes, "Transform", "Color ramp"), "");
-  ASSERT_EQ(chooseFromMenu(display, nodes, "Output", "Colored mesh"), "");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Output", output), "");
   auto shot =
       screenshotUntil(display, 10s, [&](const Image& s) { return findWord(s, "vertex colors", nodes).size() == 2; });
   ASSERT_TRUE(shot);
@@ -392,12 +387,22 @@ TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
   const std::optional<Rect> save = findFirstWord(*shot, "Save", params);
   ASSERT_TRUE(pathLabel && save) << "no path field or Save button in the export's panel";
   clickAt(display, pathLabel->x0 - 60, pathLabel->centerY());
-  runCommand("xdotool type --delay 40 road", display);
+  runCommand(std::string("xdotool type --delay 40 ") + name, display);
   clickAt(display, save->centerX(), save->centerY());
   shot = screenshotUntil(display, 10s,
                          [&](const Image& s) { return findFirstWord(s, "successful.", params).has_value(); });
   ASSERT_TRUE(shot);
   EXPECT_TRUE(findFirstWord(*shot, "successful.", params)) << "no \"Save successful.\" in the panel";
+}
+
+TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  saveThroughTheRoad(display, *regions, "Colored mesh", "road");
+  ASSERT_FALSE(HasFatalFailure());
 
   const std::string saved = readFile(run->workdir / "road.ply");
   ASSERT_FALSE(saved.empty()) << "nothing saved as road.ply";
@@ -501,3 +506,151 @@ TEST(Program, IdleItUsesAlmostNoCpuYetADragStillOrbitsAndAskedToCloseItEndsAtOnc
 }
 
 }  // namespace
+
+// Pixels of the painted colour (red, lit) in `r`.
+int redPixels(const Image& image, Rect r) {
+  int n = 0;
+  for (int y = r.y0; y < std::min<int>(r.y1, image.height); y += 2) {
+    for (int x = r.x0; x < std::min<int>(r.x1, image.width); x += 2) {
+      const std::uint8_t* p = image.pixel(x, y);
+      n += p[0] > 120 && p[1] < 70 && p[2] < 70;
+    }
+  }
+  return n;
+}
+
+// The part of `r` covered by the petal (anything but the background), or nothing.
+std::optional<Rect> petalBounds(const Image& image, Rect r) {
+  Rect b{INT32_MAX, INT32_MAX, -1, -1};
+  for (int y = r.y0; y < r.y1; y += 2) {
+    for (int x = r.x0; x < r.x1; x += 2) {
+      if (!isBackground(image.pixel(x, y))) {
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+      }
+    }
+  }
+  return b.x1 > 0 ? std::optional<Rect>(b) : std::nullopt;
+}
+
+// The lowest place of `word` in `r`: below a menu bar showing the same word, a node title or menu item.
+std::optional<Rect> lowestWord(const Image& image, const char* word, Rect r) {
+  std::vector<Rect> found = testsupport::findWord(image, word, r);
+  if (found.empty()) {
+    return std::nullopt;
+  }
+  return *std::max_element(found.begin(), found.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
+}
+
+// Drags with `button` in steps across the middle of `r`, left to right.
+void dragAcross(const std::string& display, int button, Rect r) {
+  const int y = r.centerY();
+  const std::string b = std::to_string(button);
+  runCommand("xdotool mousemove " + std::to_string(r.x0 + (r.x1 - r.x0) / 4) + " " + std::to_string(y), display);
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool mousedown " + b, display);
+  for (int step = 1; step <= 8; ++step) {
+    const int x = r.x0 + (r.x1 - r.x0) / 4 + (r.x1 - r.x0) * step / 16;
+    runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y), display);
+    std::this_thread::sleep_for(80ms);
+  }
+  runCommand("xdotool mouseup " + b, display);
+  std::this_thread::sleep_for(800ms);
+}
+
+// Painting on the petal with the Paint node selected, and what must not paint.
+TEST(Program, PaintNodePaintsWithLeftDragsOnlyWhileSelected) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const Rect view = regions->view, nodes = regions->nodes;
+
+  // Menu and item share the word "Paint": the item drops below the title.
+  auto shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> menu = findFirstWord(*shot, "Paint", nodes);
+  ASSERT_TRUE(menu) << "no menu \"Paint\" in the Nodes window";
+  clickAt(display, menu->centerX(), menu->centerY());
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findWord(s, "Paint", nodes).size() >= 2; });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> item = lowestWord(*shot, "Paint", nodes);
+  ASSERT_TRUE(item && item->y0 > menu->y0) << "the Paint menu did not open";
+  clickAt(display, item->centerX(), item->centerY());
+  std::this_thread::sleep_for(2s);
+  shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(redPixels(*shot, view), 0) << "fresh weights are all 0";
+
+  // A press and release without movement.
+  runCommand("xdotool mousemove " + std::to_string(view.centerX()) + " " + std::to_string(view.centerY()), display);
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool mousedown 1", display);
+  std::this_thread::sleep_for(500ms);
+  runCommand("xdotool mouseup 1", display);
+  std::this_thread::sleep_for(800ms);
+  const auto beforeRotation = testsupport::screenshot(display);
+  ASSERT_TRUE(beforeRotation);
+  EXPECT_EQ(redPixels(*beforeRotation, view), 0) << "a press without movement painted";
+  const std::optional<Rect> petal = petalBounds(*beforeRotation, view);
+  ASSERT_TRUE(petal) << "no petal in the view";
+
+  // A short middle drag rotates the view and paints nothing.
+  Rect nudge{petal->centerX() - 40, petal->y0, petal->centerX() + 40, petal->y1};
+  dragAcross(display, 2, nudge);
+  shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  EXPECT_GT(differingPixels(*beforeRotation, *shot, view), 100) << "the middle drag did not rotate the view";
+  EXPECT_EQ(redPixels(*shot, view), 0) << "a middle drag painted";
+
+  // A left drag across the petal raises the weights under the stroke.
+  const std::optional<Rect> rotated = petalBounds(*shot, view);
+  ASSERT_TRUE(rotated);
+  dragAcross(display, 1, *rotated);
+  const auto painted = testsupport::screenshot(display);
+  ASSERT_TRUE(painted);
+  const int red = redPixels(*painted, view);
+  EXPECT_GT(red, 20) << "a left drag across the petal painted nothing visible";
+
+  // Another node selected: drags do not paint; selecting Paint again shows the same weights.
+  const std::optional<Rect> mesh = findFirstWord(*painted, "Mesh", nodes);
+  const std::optional<Rect> paintTitle = lowestWord(*painted, "Paint", nodes);
+  ASSERT_TRUE(mesh && paintTitle) << "the Mesh or Paint node is not in the editor";
+  clickAt(display, mesh->centerX(), mesh->centerY());
+  std::this_thread::sleep_for(1s);
+  Rect lower{rotated->x0, rotated->centerY(), rotated->x1, rotated->y1};
+  dragAcross(display, 1, lower);
+  clickAt(display, paintTitle->centerX(), paintTitle->centerY());
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return redPixels(s, view) > 0; });
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(redPixels(*shot, view), red) << "the weights changed while another node was selected";
+}
+
+// The same road ending in a colour texture: a PNG of the default size with the pattern over the petal's
+// texture coordinates and a transparent background around it.
+TEST(Program, TheTypicalRoadSavesAColourTextureAsPng) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  saveThroughTheRoad(display, *regions, "Color texture", "pattern");
+  ASSERT_FALSE(HasFatalFailure());
+
+  unsigned char* rgba = nullptr;
+  unsigned width = 0, height = 0;
+  const fs::path file = run->workdir / "pattern.png";
+  ASSERT_EQ(lodepng_decode32_file(&rgba, &width, &height, file.c_str()), 0u) << "no PNG at " << file;
+  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(rgba, &std::free);
+  EXPECT_EQ(width, 512u);
+  EXPECT_EQ(height, 512u);
+  std::size_t opaque = 0, clear = 0;
+  for (std::size_t i = 0; i < 4ull * width * height; i += 4) {
+    opaque += rgba[i + 3] == 255;
+    clear += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0 && rgba[i + 3] == 0;
+  }
+  EXPECT_GT(opaque, width * height / 20) << "the petal covers little of its texture";
+  EXPECT_GT(clear, 0u) << "no background around the petal's islands";
+  EXPECT_EQ(opaque + clear, static_cast<std::size_t>(width) * height) << "pixels are either covered or background";
+  EXPECT_NE(run->program->output().find("Buffer map status: "), std::string::npos);
+}

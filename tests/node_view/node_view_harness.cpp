@@ -154,7 +154,7 @@ void NodeViewTest::SetUp() {
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   DpiHandler::create();
 
-  view = std::make_unique<NodeView>(gpu, nullptr, input);
+  view = std::make_unique<NodeView>(gpu, &camera, input);
   input.publishCurrentSize();
   view->init();
   // The first frame centres the mesh node and fits the view; the second draws what that settled.

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "camera/camera.h"
 #include "glfw/glfw_factory.h"
 #include "node/node_view.h"
 
@@ -117,6 +118,8 @@ class NodeViewTest : public ::testing::Test {
 
   norvale::glfw::GLFWFactory factory;
   GLFWwindow* glfwWindow = nullptr;
+  // Lent to nodes that follow the 3D view (Paint); declared before the view, which outlives its nodes.
+  Camera camera{glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f};
   std::unique_ptr<NodeView> view;
   ImVec2 mouse{-FLT_MAX, -FLT_MAX};
 

@@ -85,7 +85,7 @@ TEST_F(NodeViewMenu, SimulationNodesArriveFromTheirMenusAndPlayFromTheirPanel) {
 
 TEST_F(NodeViewMenu, MenusStandInTheirOrderLeftToRight) {
   float left = -FLT_MAX;
-  for (const char* menu : {"Selection", "Diffusion", "Reaction-Diffusion", "Transform", "Output"}) {
+  for (const char* menu : {"Paint", "Selection", "Diffusion", "Reaction-Diffusion", "Transform", "Output"}) {
     SCOPED_TRACE(menu);
     const std::optional<ImRect> title = findText(*window("Nodes"), menu);
     ASSERT_TRUE(title);
@@ -135,7 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuItemCase{"Selection", "Random selection", {"mesh", "acceptance probability"}, {"vertex selection", "mask"}},
         MenuItemCase{"Transform", "Color ramp", {"mesh", "vertex values"}, {"vertex colors"}},
         MenuItemCase{"Transform", "Value ramp", {"mesh", "vertex values"}, {"vertex values"}},
-        MenuItemCase{"Output", "Colored mesh", {"mesh", "vertex colors"}, {}}),
+        MenuItemCase{"Output", "Colored mesh", {"mesh", "vertex colors"}, {}},
+        MenuItemCase{"Output", "Color texture", {"mesh", "vertex colors"}, {}},
+        MenuItemCase{"Paint", "Paint", {"mesh"}, {"vertex values"}}),
     [](const ::testing::TestParamInfo<MenuItemCase>& info) {
       std::string name;
       for (const char* c = info.param.item; *c != '\0'; ++c) {

@@ -5,12 +5,21 @@
 #include <functional>
 #include <vector>
 
+class Camera;
+class IWindowInput;
 class NodeGraph;
 struct Node;
 
+// What the view lends to the nodes it creates beyond the GPU context the graph hands every node: the
+// 3D view's camera and the window input, for nodes that follow the pointer in the 3D view (painting).
+struct NodeMenuContext {
+  Camera* camera = nullptr;
+  IWindowInput* input = nullptr;
+};
+
 struct NodeMenuItem {
   const char* title;
-  std::function<Node*(NodeGraph&)> add;
+  std::function<Node*(NodeGraph&, const NodeMenuContext&)> add;
 };
 
 struct NodeMenu {

@@ -2,6 +2,7 @@
 
 #include "diffusion/diffusion_node.h"
 #include "node/node_graph.h"
+#include "output/color_texture_node.h"
 #include "output/colored_mesh_node.h"
 #include "reaction_diffusion/reaction_diffusion_nodes.h"
 #include "selection/random/random_selection_node.h"
@@ -9,12 +10,24 @@
 #include "transform/color_ramp_node.h"
 #include "transform/multiply_node.h"
 #include "transform/value_ramp_node.h"
+#include "weights/paint_node.h"
 
 namespace {
 
 template <class T>
 NodeMenuItem item(const char* title) {
-  return {title, [](NodeGraph& graph) -> Node* { return graph.addNode<T>(); }};
+  return {title, [](NodeGraph& graph, const NodeMenuContext&) -> Node* { return graph.addNode<T>(); }};
+}
+
+// The Paint node follows the pointer over the 3D view, so it receives the camera and the window input; a
+// view without a 3D view adds none.
+NodeMenuItem paintItem() {
+  return {"Paint", [](NodeGraph& graph, const NodeMenuContext& lent) -> Node* {
+            if (lent.camera == nullptr || lent.input == nullptr) {
+              return nullptr;
+            }
+            return graph.addNode<PaintNode>(*lent.camera, *lent.input);
+          }};
 }
 
 }  // namespace
@@ -22,6 +35,7 @@ NodeMenuItem item(const char* title) {
 const std::vector<NodeMenu>& nodeMenus() {
   // Left to right: Paint, Selection, Venation, Diffusion, Reaction-Diffusion, Transform, Output.
   static const std::vector<NodeMenu> menus = {
+      {"Paint", {paintItem()}},
       {"Selection",
        {item<ThresholdSelectionNode>("Threshold selection"), item<RandomSelectionNode>("Random selection")}},
       {"Diffusion", {item<DiffusionNode>("Diffusion")}},
@@ -32,7 +46,7 @@ const std::vector<NodeMenu>& nodeMenus() {
         item<ReactionDiffusionNode<ConstrainedAH>>(ConstrainedAH::title)}},
       {"Transform",
        {item<ColorRampNode>("Color ramp"), item<ValueRampNode>("Value ramp"), item<MultiplyNode>("Multiply")}},
-      {"Output", {item<ColoredMeshNode>("Colored mesh")}},
+      {"Output", {item<ColoredMeshNode>("Colored mesh"), item<ColorTextureNode>("Color texture")}},
   };
   return menus;
 }

@@ -143,7 +143,7 @@ void NodeView::drawMenuBar() {
     if (ImGui::BeginMenu(menu.title)) {
       for (const NodeMenuItem& item : menu.items) {
         if (ImGui::MenuItem(item.title, nullptr, false, true)) {
-          createdNode = item.add(nodes);
+          createdNode = item.add(nodes, NodeMenuContext{camera, input});
         }
       }
       ImGui::EndMenu();

@@ -1,7 +1,6 @@
 #include "output/colored_mesh_node.h"
 
 #include "mesh/ply.h"
-#include "node/input_update.h"
 #include "node/node_color.h"
 
 std::string plyPathFor(const std::string& path) {
@@ -12,25 +11,7 @@ std::string plyPathFor(const std::string& path) {
 }
 
 ColoredMeshNode::ColoredMeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : PerVertexNode(context, nextId++, "Colored mesh", nodeColor(NodeCategory::Colours)) {
-  declarePins(nextId, {{"mesh", PinType::Mesh}, {"vertex colors", PinType::VertexColors}}, {});
-}
-
-void ColoredMeshNode::evaluate(InputUpdate& update) {
-  coloredDrawable.reset();
-  mesh.reset();
-  clearRefusal();
-  Mesh* meshInput = update.get<Mesh>("mesh");
-  const auto* colors = update.get<std::vector<glm::vec3>>("vertex colors");
-  if (meshInput == nullptr || colors == nullptr) {
-    return;
-  }
-  if (!fitsMesh(colors->size(), *meshInput)) {
-    return;
-  }
-  mesh = std::static_pointer_cast<const Mesh>(update.handle("mesh"));
-  coloredDrawable = std::make_unique<ColoredMeshDrawable>(context, colors, meshInput);
-}
+    : MeshColorsOutputNode(nextId, context, "Colored mesh", nodeColor(NodeCategory::Colours)) {}
 
 int ColoredMeshNode::save() {
   if (!coloredDrawable) {

@@ -45,6 +45,11 @@ struct RayHit {
   const Triangle* triangle;
 };
 
+// The ray parameter t >= 0 at which o + t v hits triangle (front or back face, edges included), with hit
+// set to o + t v; empty on a miss. The one triangle test every picker shares, so they agree bit for bit.
+std::optional<float> rayTriangleParameter(const glm::vec3& o, const glm::vec3& v, const HalfEdgeMesh& mesh,
+                                          const Triangle& triangle, glm::vec3& hit);
+
 // Nearest triangle hit by o + t v with t >= 0, front or back face; ties keep the earlier triangle.
 // A linear scan over all triangles.
 std::optional<RayHit> intersectRay(const glm::vec3& o, const glm::vec3& v, const HalfEdgeMesh& mesh);

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "mesh/ply.h"
+#include "mesh/util/replace_file.h"
 #include "ply_console.h"
-#include "replace_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "replace_file.h"
+#include "mesh/util/replace_file.h"
 
 #include <atomic>
 #include <cerrno>

@@ -54,23 +54,32 @@ glm::vec3 clampedLineIntersection(const glm::vec3& n, const glm::vec3& a, const 
   return intersection;
 }
 
+std::optional<float> rayTriangleParameter(const glm::vec3& o, const glm::vec3& v, const HalfEdgeMesh& mesh,
+                                          const Triangle& triangle, glm::vec3& hit) {
+  const auto [p0, p1, p2] = mesh.trianglePositions(triangle);
+  const glm::vec3 normal = glm::cross(p1 - p0, p2 - p0);
+  if (isParallel(v, normal)) {
+    return std::nullopt;
+  }
+  const float t = rayPlaneParameter(o, v, p0, normal);
+  if (t < 0.0f) {
+    return std::nullopt;
+  }
+  hit = o + t * v;
+  if (isLeftOfEdge(normal, p0, p1, hit) && isLeftOfEdge(normal, p1, p2, hit) && isLeftOfEdge(normal, p2, p0, hit)) {
+    return t;
+  }
+  return std::nullopt;
+}
+
 std::optional<RayHit> intersectRay(const glm::vec3& o, const glm::vec3& v, const HalfEdgeMesh& mesh) {
   float best = std::numeric_limits<float>::max();
   std::optional<RayHit> result;
+  glm::vec3 hit;
   for (const Triangle& triangle : mesh.triangles()) {
-    const auto [p0, p1, p2] = mesh.trianglePositions(triangle);
-    const glm::vec3 normal = glm::cross(p1 - p0, p2 - p0);
-    if (isParallel(v, normal)) {
-      continue;
-    }
-    const float t = rayPlaneParameter(o, v, p0, normal);
-    if (t < 0.0f) {
-      continue;
-    }
-    const glm::vec3 hit = o + t * v;
-    if (isLeftOfEdge(normal, p0, p1, hit) && isLeftOfEdge(normal, p1, p2, hit) && isLeftOfEdge(normal, p2, p0, hit) &&
-        t < best) {
-      best = t;
+    const std::optional<float> t = rayTriangleParameter(o, v, mesh, triangle, hit);
+    if (t && *t < best) {
+      best = *t;
       result = RayHit{hit, &triangle};
     }
   }

@@ -1,0 +1,34 @@
+// ColorTextureNode ("Color texture"): shows the mesh painted with one colour per vertex and, on
+// "Save", renders those colours over the mesh's texture coordinates into a square image of the
+// chosen size and writes it as a PNG file, optionally with the painted islands grown by a padding.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "output/mesh_colors_output_node.h"
+#include "output/texture_exporter.h"
+
+class ColorTextureNode : public MeshColorsOutputNode {
+ public:
+  // The sizes offered, in pixels per side.
+  static constexpr std::array<std::int32_t, 5> sizes = {256, 512, 1024, 2048, 4096};
+
+  ColorTextureNode(int& nextId, norvale::webgpu::WGPUContext* context);
+
+  // Header, the "size" combo, "padding", "path", "Save" (disabled without a drawable, a path, or
+  // while a save is in flight), the refusal line and the status line.
+  bool drawParameters() override;
+  // Starts saving the drawable to pngPathFor(path); nothing without a drawable. Whether it started.
+  bool save();
+  bool isSaving() const { return exporter.isSaving(); }
+
+  std::int32_t size = 512;
+  int padding = 0;  // 0 to kMaxSeamPadding pixels
+
+ private:
+  void saveFromPanel() override { save(); }
+
+  // Reports into status, which the base holds; goes before the drawable it may still be rendering.
+  TextureExporter exporter;
+};

@@ -1,0 +1,45 @@
+// MeshColorsOutputNode: the base of the output nodes that save a mesh's per-vertex colours to a file
+// ("Colored mesh", "Color texture"). It shows the mesh painted with its input colours, keeps the typed
+// path and the status line, and draws the path field and the "Save" button the subclass acts on.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "mesh/mesh.h"
+#include "mesh/per_vertex_node.h"
+#include "mesh/vertex_colors_drawable.h"
+#include "node/status_message.h"
+
+// The input colours on the mesh.
+class ColoredMeshDrawable : public VertexColorsDrawable {
+ public:
+  using VertexColorsDrawable::VertexColorsDrawable;
+};
+
+class MeshColorsOutputNode : public PerVertexNode {
+ public:
+  // Makes a new drawable over the current "mesh" and "vertex colors" on every change, or drops it
+  // when one is missing. Colours of another length than the mesh's vertex count are refused (no
+  // drawable, nothing to save) and refusal() says why.
+  void evaluate(InputUpdate& update) override;
+
+  IDrawable* drawable() override { return coloredDrawable.get(); }
+
+  std::string path;
+  StatusMessage status{"Save successful.", "Could not save."};
+
+ protected:
+  // Declares the inputs "mesh" and "vertex colors".
+  MeshColorsOutputNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title, glm::vec4 color);
+
+  // The "path" field, "Save" (disabled without a drawable or a path, or when canSave is false; pressing
+  // it calls saveFromPanel), the refusal line and the status line. Whether anything changed. ImGui.
+  bool drawPathAndSave(bool canSave);
+  virtual void saveFromPanel() = 0;
+
+  std::unique_ptr<ColoredMeshDrawable> coloredDrawable;
+  std::shared_ptr<const Mesh> mesh;  // the mesh of the drawable, shared with the input pin
+};

@@ -1,0 +1,52 @@
+// PaintNode ("Paint"): lets the user paint per-vertex weights on the mesh in the 3D view while the
+// node is selected, and publishes them as "vertex values" once painting pauses for "seconds delay".
+// A new mesh starts from empty weights; selecting another node stops painting and keeps the weights.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "mesh/mesh.h"
+#include "node/node.h"
+#include "weights/output_debounce.h"
+#include "weights/paint.h"
+#include "weights/paint_drawable.h"
+#include "weights/paint_params.h"
+
+class Camera;
+class IWindowInput;
+
+class PaintNode : public Node {
+ public:
+  using Clock = OutputDebounce::Clock;
+
+  // camera and input (the 3D view's) must outlive the node; clock is read once a frame by the
+  // debounce (tests pass their own).
+  PaintNode(int& nextId, norvale::webgpu::WGPUContext* context, Camera& camera, IWindowInput& input,
+            std::function<Clock::time_point()> clock = &Clock::now);
+  ~PaintNode() override;
+
+  // Starts or stops painting with the selection.
+  void setSelected(bool isSelected) override;
+  // A present mesh gets a new Paint (weights 0) and drawable; a missing one drops both and the output.
+  void evaluate(InputUpdate& update) override;
+  // The debounced "vertex values" version.
+  void updateOutputVersions() override;
+
+  IDrawable* drawable() override { return paintDrawable.get(); }
+  IParameters* parameters() override { return &params; }
+
+  // The painter, null without a mesh.
+  Paint* paint() const { return painter.get(); }
+
+  PaintParams params;
+
+ private:
+  std::shared_ptr<Paint> painter;
+  std::unique_ptr<PaintDrawable> paintDrawable;
+  std::shared_ptr<const Mesh> mesh;  // the painted mesh, shared with the input pin
+  Camera& camera;
+  IWindowInput& input;
+  std::function<Clock::time_point()> clock;
+  OutputDebounce debounce;
+};

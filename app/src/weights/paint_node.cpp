@@ -1,0 +1,60 @@
+#include "weights/paint_node.h"
+
+#include <cassert>
+
+#include "node/input_update.h"
+#include "node/node_color.h"
+#include "node/version.h"
+
+PaintNode::PaintNode(int& nextId, norvale::webgpu::WGPUContext* context, Camera& camera, IWindowInput& input,
+                     std::function<Clock::time_point()> clock)
+    : Node(context, nextId++, "Paint", glm::vec4(86.0f / 255.0f, 108.0f / 255.0f, 186.0f / 255.0f, 1.0f)),
+      camera(camera),
+      input(input),
+      clock(std::move(clock)),
+      debounce(this->clock()) {
+  declarePins(nextId, {{"mesh", PinType::Mesh}}, {{"vertex values", PinType::VertexValues}});
+}
+
+PaintNode::~PaintNode() {
+  // The drawable reads the painter's weights: it goes first.
+  paintDrawable.reset();
+  painter.reset();
+}
+
+void PaintNode::setSelected(bool isSelected) {
+  if (isSelected != selected && painter) {
+    painter->setActive(isSelected);
+  }
+  Node::setSelected(isSelected);
+}
+
+void PaintNode::evaluate(InputUpdate& update) {
+  paintDrawable.reset();
+  painter.reset();
+  mesh.reset();
+  Mesh* meshInput = update.get<Mesh>("mesh");
+  if (meshInput == nullptr) {
+    clearOutputs();
+    return;
+  }
+  mesh = std::static_pointer_cast<const Mesh>(update.handle("mesh"));
+  painter = std::make_shared<Paint>(meshInput->elements, camera, input, params);
+  painter->setActive(selected);
+  paintDrawable = std::make_unique<PaintDrawable>(context, *painter, meshInput, params);
+  // The weights live as long as the painter, also on the pins of downstream nodes.
+  outputs[0].data = std::shared_ptr<std::vector<float>>(painter, &painter->weights);
+}
+
+void PaintNode::updateOutputVersions() {
+  Pin* pin = findOutput("vertex values");
+  assert(pin && "pin");
+  const std::uint64_t base = outputVersion(*pin);
+  std::uint64_t version = base;
+  if (painter) {
+    version = foldContents(version, painter->weights);
+  }
+  if (const std::optional<std::uint64_t> publish = debounce.update(base, version, clock(), params.secondsDelay())) {
+    pin->version = *publish;
+  }
+}

@@ -1,0 +1,87 @@
+#include "weights/paint_node.h"
+
+#include <gtest/gtest.h>
+
+#include "camera/camera.h"
+#include "support/fake_window_input.h"
+#include "support/gpu_context.h"
+#include "support/node_driver.h"
+#include "support/quad_mesh.h"
+
+namespace {
+
+using testing_support::published;
+using testing_support::updateWith;
+
+class PaintNodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context = norvale::webgpu::testing::gpuContext();
+    ASSERT_GPU_CONTEXT(context);
+    mesh = testsupport::quadMesh(*context);
+    node = std::make_unique<PaintNode>(nextId, context, camera, input, [this] { return now; });
+  }
+
+  norvale::webgpu::WGPUContext* context = nullptr;
+  Camera camera{glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f};
+  FakeWindowInput input;
+  PaintNode::Clock::time_point now = PaintNode::Clock::now();
+  int nextId = 1;
+  std::shared_ptr<Mesh> mesh;
+  std::unique_ptr<PaintNode> node;
+};
+
+TEST_F(PaintNodeTest, PublishesZeroWeightsPerVertexForAMeshAndNothingWithout) {
+  updateWith(*node, {mesh});
+  const auto* weights = published<std::vector<float>>(*node);
+  ASSERT_NE(weights, nullptr);
+  EXPECT_EQ(*weights, std::vector<float>(4, 0.0f));
+  ASSERT_NE(node->drawable(), nullptr);
+  updateWith(*node, {PinData()});
+  EXPECT_EQ(node->outputs[0].data, nullptr);
+  EXPECT_EQ(node->drawable(), nullptr);
+  EXPECT_EQ(node->paint(), nullptr);
+}
+
+TEST_F(PaintNodeTest, PaintsOnlyWhileSelectedAndKeepsTheWeightsAcrossSelections) {
+  updateWith(*node, {mesh});
+  EXPECT_FALSE(node->paint()->isActive());
+  node->setSelected(true);
+  EXPECT_TRUE(node->paint()->isActive());
+  node->paint()->weights[2] = 0.5f;
+  node->setSelected(false);
+  EXPECT_FALSE(node->paint()->isActive());
+  node->setSelected(true);
+  EXPECT_TRUE(node->paint()->isActive());
+  EXPECT_EQ(published<std::vector<float>>(*node)->at(2), 0.5f);
+}
+
+TEST_F(PaintNodeTest, DownstreamSeesPaintedWeightsOnlyAfterTheDelay) {
+  node->params.output.entry("seconds delay").commit(0.5f);
+  updateWith(*node, {mesh});
+  const std::uint64_t fresh = node->outputs[0].version;
+  node->paint()->weights[1] = 0.25f;
+  now += std::chrono::milliseconds(10);
+  node->updateOutputVersions();
+  now += std::chrono::milliseconds(500);
+  node->updateOutputVersions();
+  EXPECT_EQ(node->outputs[0].version, fresh);
+  now += std::chrono::milliseconds(1);
+  node->updateOutputVersions();
+  EXPECT_NE(node->outputs[0].version, fresh);
+}
+
+TEST_F(PaintNodeTest, DrawableScalesByMaximumAndFollowsWireframe) {
+  updateWith(*node, {mesh});
+  auto* drawable = dynamic_cast<PaintDrawable*>(node->drawable());
+  ASSERT_NE(drawable, nullptr);
+  node->params.weight.entry("maximum").commit(2.0f);
+  node->params.view.entry("wireframe").commit(true);
+  node->paint()->weights[0] = 2.0f;
+  drawable->refresh(context);
+  EXPECT_EQ(drawable->getMaxValue(), 2.0f);
+  EXPECT_EQ(drawable->getTopology(), WGPUPrimitiveTopology_LineList);
+  EXPECT_EQ(drawable->attributeColors()[0], glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+}  // namespace
