@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "mesh/elements/half_edge_mesh.h"
+#include "mesh/mesh_data.h"
 #include "venation/venation.h"
 #include "venation/venation_params.h"
 
@@ -44,22 +45,27 @@ inline std::unique_ptr<HalfEdgeMesh> strip(std::uint32_t count) {
   return makeMesh(std::move(positions), std::move(indices));
 }
 
-// An n x n vertex grid over [0, n-1]^2 in z = 0, two triangles per cell.
-inline std::unique_ptr<HalfEdgeMesh> grid(std::uint32_t n) {
-  std::vector<glm::vec3> positions;
+// An n x n vertex grid over [0, n-1]^2 in z = 0, two triangles per cell; vertex (x, y) is n y + x.
+inline MeshData gridData(std::uint32_t n) {
+  MeshData data;
   for (std::uint32_t y = 0; y < n; ++y) {
     for (std::uint32_t x = 0; x < n; ++x) {
-      positions.emplace_back(x, y, 0);
+      data.positions.emplace_back(x, y, 0);
     }
   }
-  std::vector<std::uint32_t> indices;
+  data.normals.assign(data.positions.size(), glm::vec3(0, 0, 1));
   for (std::uint32_t j = 0; j + 1 < n; ++j) {
     for (std::uint32_t i = 0; i + 1 < n; ++i) {
       const std::uint32_t a = n * j + i;
-      indices.insert(indices.end(), {a, a + 1, a + n, a + n, a + 1, a + n + 1});
+      data.triangleIndices.insert(data.triangleIndices.end(), {a, a + 1, a + n, a + n, a + 1, a + n + 1});
     }
   }
-  return makeMesh(std::move(positions), std::move(indices));
+  return data;
+}
+
+inline std::unique_ptr<HalfEdgeMesh> grid(std::uint32_t n) {
+  MeshData data = gridData(n);
+  return makeMesh(std::move(data.positions), std::move(data.triangleIndices));
 }
 
 // Sets a parameter of any of the three groups by its label.

@@ -12,9 +12,12 @@
 #include "node/test_nodes.h"
 #include "selection/vertex_set.h"
 #include "support/gpu_context.h"
+#include "venation/venation_fixtures.h"
 #include "venation/venation_node.h"
 
 namespace venation_gpu_test {
+
+using venation_test::gridData;
 
 // Publishes a fresh VertexSet of the given vertices on every publish.
 struct RootsNode : LoggingNode {
@@ -30,24 +33,6 @@ struct RootsNode : LoggingNode {
   }
   void evaluate(InputUpdate& update) override { record(update); }
 };
-
-// An n x n vertex grid over [0, n-1]^2 in z = 0, two triangles per cell.
-inline MeshData gridData(std::uint32_t n) {
-  MeshData data;
-  for (std::uint32_t y = 0; y < n; ++y) {
-    for (std::uint32_t x = 0; x < n; ++x) {
-      data.positions.emplace_back(x, y, 0);
-    }
-  }
-  data.normals.assign(data.positions.size(), glm::vec3(0, 0, 1));
-  for (std::uint32_t j = 0; j + 1 < n; ++j) {
-    for (std::uint32_t i = 0; i + 1 < n; ++i) {
-      const std::uint32_t a = n * j + i;
-      data.triangleIndices.insert(data.triangleIndices.end(), {a, a + 1, a + n, a + n, a + 1, a + n + 1});
-    }
-  }
-  return data;
-}
 
 class VenationGraphTest : public ::testing::Test {
  protected:
