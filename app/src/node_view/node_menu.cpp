@@ -9,6 +9,8 @@
 #include "transform/color_ramp_node.h"
 #include "transform/multiply_node.h"
 #include "transform/value_ramp_node.h"
+#include "venation/venation_imprint_node.h"
+#include "venation/venation_node.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ const std::vector<NodeMenu>& nodeMenus() {
   static const std::vector<NodeMenu> menus = {
       {"Selection",
        {item<ThresholdSelectionNode>("Threshold selection"), item<RandomSelectionNode>("Random selection")}},
+      {"Venation", {item<VenationNode>("Venation"), item<VenationImprintNode>("Venation imprint")}},
       {"Diffusion", {item<DiffusionNode>("Diffusion")}},
       {"Reaction-Diffusion",
        {item<ReactionDiffusionNode<ActivatorInhibitor>>(ActivatorInhibitor::title),
