@@ -170,4 +170,24 @@ TEST(VenationGrowth, ResetStartsOverLikeAFreshModel) {
   EXPECT_EQ(published.maxThickness, 0.0f);
 }
 
+TEST(VenationGrowth, SegmentsBeyondTheQueueWaitForRoomAndAllArrive) {
+  const auto mesh = grid(40);
+  VenationParams params;
+  Venation venation(*mesh, params, std::vector<std::size_t>{0, 820, 1599}, seed);
+  // No reader for a whole run: the queue fills up.
+  for (int quiet = 0; quiet < 50;) {
+    venation.step();
+    quiet = venation.newestNodes().empty() ? quiet + 1 : 0;
+  }
+  ASSERT_GT(venation.graph().edges().size(), Venation::queueCapacity);
+  EXPECT_EQ(venation.segments().read_available(), Venation::queueCapacity);
+  std::size_t arrived = 0;
+  for (int frame = 0; frame < 100 && arrived < venation.graph().edges().size(); ++frame) {
+    arrived += drain(venation).size();
+    venation.step();  // the run goes on and queues what waited
+  }
+  EXPECT_EQ(arrived, venation.graph().edges().size());
+  EXPECT_EQ(venation.unqueuedSegments(), 0u);
+}
+
 }  // namespace

@@ -35,7 +35,8 @@
 class Venation {
  public:
   static constexpr std::size_t queueCapacity = 1000;
-  // A push onto a full queue fails: the node stays in the graph, only its line is not drawn.
+  // When the queue is full, the step keeps the rest of its segments and queues them as room
+  // frees up at later steps, so every vein is drawn once the reader catches up.
   using SegmentQueue = boost::lockfree::spsc_queue<VeinSegment, boost::lockfree::capacity<queueCapacity>>;
 
   // roots are merged-vertex indices; one that lies outside the mesh or whose vertex belongs to no
@@ -72,6 +73,8 @@ class Venation {
   const std::vector<Source>& sourcesIn(std::size_t triangle) const { return sourcesByTriangle[triangle]; }
   std::size_t includedTriangleCount() const { return includedList.size(); }
   bool isIncluded(const Triangle& triangle) const { return included[surface.triangleIndex(triangle)] != 0; }
+  // Segments waiting for room in the queue.
+  std::size_t unqueuedSegments() const { return pendingSegments.size(); }
   // Rejected candidates of the last insertSources.
   std::size_t failedInserts() const { return lastFailures; }
 
@@ -124,7 +127,7 @@ class Venation {
   std::vector<std::uint32_t> pullCounts;
   std::vector<std::size_t> pulledNodes;
   std::vector<const Triangle*> walkVisited;
-  std::vector<VeinSegment> pendingSegments;
+  std::vector<VeinSegment> pendingSegments;  // created, not yet queued
   ThicknessPass thicknessPass;
 
   mutable std::mutex publishedMutex;

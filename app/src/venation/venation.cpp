@@ -44,6 +44,7 @@ void Venation::reset(std::span<const std::size_t> roots) {
 void Venation::clearState() {
   veins.clear();
   segmentQueue.reset();
+  pendingSegments.clear();
   newest.clear();
   for (std::vector<Source>& bucket : sourcesByTriangle) {
     bucket.clear();
@@ -120,11 +121,14 @@ void Venation::publish() {
     published.sourceCount = sourceTotal;
     published.stepCount = steps;
   }
-  // Queued only now, so whoever pops a segment finds its node in the published graph.
-  for (const VeinSegment& segment : pendingSegments) {
-    segmentQueue.push(segment);
+  // Queued only now, so whoever pops a segment finds its node in the published graph. What does
+  // not fit waits for room at a later step instead of being lost: a fast run outpaces the frames
+  // that drain the queue, and a vein that is never drawn would be plainly wrong.
+  std::size_t sent = 0;
+  while (sent < pendingSegments.size() && segmentQueue.push(pendingSegments[sent])) {
+    ++sent;
   }
-  pendingSegments.clear();
+  pendingSegments.erase(pendingSegments.begin(), pendingSegments.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 void Venation::copySnapshot(VenationSnapshot& out) const {
