@@ -505,7 +505,57 @@ TEST(Program, IdleItUsesAlmostNoCpuYetADragStillOrbitsAndAskedToCloseItEndsAtOnc
   EXPECT_EQ(*code, 0);
 }
 
-}  // namespace
+// Veins from the everyday roots: Gray-Scott values accept the vertices of a random selection, which
+// feed "Venation"; Play grows veins that appear in the 3D view.
+TEST(Program, VenationGrowsVeinsInTheViewFromRandomRoots) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const auto& [view, nodes, params] = *regions;
+
+  // The values link first, before the Venation node's mesh link runs across the selection's pins.
+  chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
+  chooseFromMenu(display, nodes, "Selection", "Random selection");
+  auto shot = screenshotUntil(
+      display, 10s, [&](const Image& s) { return findFirstWord(s, "acceptance probability", nodes).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::vector<Rect> concentrations = findWord(*shot, "u concentrations", nodes);
+  ASSERT_FALSE(concentrations.empty()) << "the reaction-diffusion node's u output";
+  const std::optional<Rect> acceptance = findFirstWord(*shot, "acceptance probability", nodes);
+  ASSERT_TRUE(acceptance) << "the random selection's input";
+  const Rect& uOutput = concentrations.back();
+  dragBetween(display, uOutput.centerX(), uOutput.centerY(), acceptance->centerX(), acceptance->centerY());
+
+  // The item shares its word with the menu's title: the item is the second place from the top.
+  const std::optional<Rect> menu = findFirstWord(*shot, "Venation", nodes);
+  ASSERT_TRUE(menu) << "no menu \"Venation\" in the Nodes window";
+  clickAt(display, menu->centerX(), menu->centerY());
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findWord(s, "Venation", nodes).size() >= 3; });
+  ASSERT_TRUE(shot);
+  const std::vector<Rect> places = findWord(*shot, "Venation", nodes);
+  ASSERT_GE(places.size(), 3u) << "the menu shows \"Venation\" and \"Venation imprint\"";
+  clickAt(display, places[1].centerX(), places[1].centerY());
+  shot = screenshotUntil(display, 10s,
+                         [&](const Image& s) { return findFirstWord(s, "root vertices", nodes).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> selection = findFirstWord(*shot, "vertex selection", nodes);
+  const std::optional<Rect> roots = findFirstWord(*shot, "root vertices", nodes);
+  ASSERT_TRUE(selection && roots) << "the selection's output or the venation's roots";
+  dragBetween(display, selection->centerX(), selection->centerY(), roots->centerX(), roots->centerY());
+
+  // The Venation node, the end of the last link, is selected: its panel offers Play.
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> play = findFirstWord(*shot, "Play", params);
+  ASSERT_TRUE(play) << "the Venation panel shows no Play button";
+  const Image before = *shot;
+  clickAt(display, play->centerX(), play->centerY());
+  shot = screenshotUntil(display, 20s, [&](const Image& s) { return differingPixels(before, s, view) > 300; });
+  ASSERT_TRUE(shot);
+  EXPECT_GT(differingPixels(before, *shot, view), 300) << "no veins appeared in the view";
+}
 
 // Pixels of the painted colour (red, lit) in `r`.
 int redPixels(const Image& image, Rect r) {
@@ -654,3 +704,5 @@ TEST(Program, TheTypicalRoadSavesAColourTextureAsPng) {
   EXPECT_EQ(opaque + clear, static_cast<std::size_t>(width) * height) << "pixels are either covered or background";
   EXPECT_NE(run->program->output().find("Buffer map status: "), std::string::npos);
 }
+
+}  // namespace

@@ -159,6 +159,8 @@ TEST(ClampedLineIntersection, StaysOnTheSegment) {
       {"parallel, pointing along a->b", {0, 1, 0}, {2, 1, 0}, b},
       {"parallel, pointing along b->a", {2, 1, 0}, {0, 1, 0}, a},
       {"parallel on the segment line", {-3, 0, 0}, {-2, 0, 0}, b},
+      {"line of zero length above the segment", {0.25f, 1, 0}, {0.25f, 1, 0}, {0.25f, 0, 0}},
+      {"line of zero length beyond b", {3, 1, 0}, {3, 1, 0}, b},
   };
   for (const ClampCase& row : rows) {
     SCOPED_TRACE(row.name);
@@ -167,6 +169,12 @@ TEST(ClampedLineIntersection, StaysOnTheSegment) {
     EXPECT_NEAR(p.y, row.expected.y, 1e-6f);
     EXPECT_NEAR(p.z, row.expected.z, 1e-6f);
   }
+}
+
+TEST(ClampedLineIntersection, ASegmentOfZeroLengthGivesItsPoint) {
+  const glm::vec3 n(0, 0, 1), a(0.5f, 0.5f, 0);
+  const glm::vec3 p = clampedLineIntersection(n, a, a, {0, -1, 0}, {1, 1, 0});
+  EXPECT_EQ(p, a);
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ TEST_F(NodeViewMenu, SimulationNodesArriveFromTheirMenusAndPlayFromTheirPanel) {
     bool runsOnTheMeshAlone;
   };
   const Item items[] = {
+      {"Venation", "Venation", "Venation", false},
       {"Diffusion", "Diffusion", "Diffusion", false},
       {"Reaction-Diffusion", "Activator-inhibitor", "Reaction-diffusion:\nActivator-inhibitor", true},
       {"Reaction-Diffusion", "Activator-inhibitor (Ding)", "Reaction-diffusion:\nActivator-inhibitor (Ding)", true},
@@ -85,7 +86,8 @@ TEST_F(NodeViewMenu, SimulationNodesArriveFromTheirMenusAndPlayFromTheirPanel) {
 
 TEST_F(NodeViewMenu, MenusStandInTheirOrderLeftToRight) {
   float left = -FLT_MAX;
-  for (const char* menu : {"Paint", "Selection", "Diffusion", "Reaction-Diffusion", "Transform", "Output"}) {
+  for (const char* menu :
+       {"Paint", "Selection", "Venation", "Diffusion", "Reaction-Diffusion", "Transform", "Output"}) {
     SCOPED_TRACE(menu);
     const std::optional<ImRect> title = findText(*window("Nodes"), menu);
     ASSERT_TRUE(title);
@@ -133,6 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MenuItemCase{"Selection", "Threshold selection", {"mesh", "vertex values"}, {"vertex selection", "mask"}},
         MenuItemCase{"Selection", "Random selection", {"mesh", "acceptance probability"}, {"vertex selection", "mask"}},
+        MenuItemCase{"Venation", "Venation", {"mesh", "root vertices"}, {"venation"}},
+        MenuItemCase{"Venation", "Venation imprint", {"mesh", "venation"}, {"vertex values"}},
         MenuItemCase{"Transform", "Color ramp", {"mesh", "vertex values"}, {"vertex colors"}},
         MenuItemCase{"Transform", "Value ramp", {"mesh", "vertex values"}, {"vertex values"}},
         MenuItemCase{"Output", "Colored mesh", {"mesh", "vertex colors"}, {}},

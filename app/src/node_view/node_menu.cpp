@@ -10,6 +10,8 @@
 #include "transform/color_ramp_node.h"
 #include "transform/multiply_node.h"
 #include "transform/value_ramp_node.h"
+#include "venation/venation_imprint_node.h"
+#include "venation/venation_node.h"
 #include "weights/paint_node.h"
 
 namespace {
@@ -38,6 +40,7 @@ const std::vector<NodeMenu>& nodeMenus() {
       {"Paint", {paintItem()}},
       {"Selection",
        {item<ThresholdSelectionNode>("Threshold selection"), item<RandomSelectionNode>("Random selection")}},
+      {"Venation", {item<VenationNode>("Venation"), item<VenationImprintNode>("Venation imprint")}},
       {"Diffusion", {item<DiffusionNode>("Diffusion")}},
       {"Reaction-Diffusion",
        {item<ReactionDiffusionNode<ActivatorInhibitor>>(ActivatorInhibitor::title),

@@ -36,7 +36,8 @@ float rayPlaneParameter(const glm::vec3& o, const glm::vec3& v, const glm::vec3&
 bool isParallel(const glm::vec3& u, const glm::vec3& w);
 
 // Where the line through c and d crosses segment a-b (both in the plane of normal n), clamped to the
-// segment; an end point when the line runs parallel to the segment.
+// segment; an end point when the line runs parallel to the segment, the point of the segment nearest
+// c when c equals d, and a when a equals b.
 glm::vec3 clampedLineIntersection(const glm::vec3& n, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                   const glm::vec3& d);
 

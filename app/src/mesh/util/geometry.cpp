@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 const Triangle* stepTowards(const HalfEdgeMesh& mesh, const Triangle& triangle, const glm::vec3& point) {
@@ -37,6 +38,12 @@ bool isParallel(const glm::vec3& u, const glm::vec3& w) {
 
 glm::vec3 clampedLineIntersection(const glm::vec3& n, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                                   const glm::vec3& d) {
+  if (c == d) {
+    // No direction to follow: the point of the segment nearest c.
+    const glm::vec3 ab = b - a;
+    const float abLength2 = glm::dot(ab, ab);
+    return abLength2 > 0.0f ? a + glm::clamp(glm::dot(c - a, ab) / abLength2, 0.0f, 1.0f) * ab : a;
+  }
   const glm::vec3 sideN = glm::cross(n, b - a);
   const glm::vec3 line = glm::normalize(d - c);
   if (isParallel(sideN, line)) {

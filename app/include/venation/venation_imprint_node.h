@@ -1,0 +1,39 @@
+// VenationImprintNode ("Venation imprint"): prints the veins of a "venation" into "vertex values"
+// and shows them on the mesh. Every new version of the venation builds a new imprint; an edit of
+// the transform only recomputes the values in place, which downstream nodes pick up when they
+// next evaluate for another reason.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "node/node.h"
+#include "venation/venation_imprint.h"
+#include "venation/venation_imprint_drawable.h"
+#include "venation/venation_imprint_params.h"
+
+class VenationImprintNode : public Node {
+ public:
+  VenationImprintNode(int& nextId, norvale::webgpu::WGPUContext* context);
+
+  // Needs "mesh" and a "venation" grown on that mesh (else inputProblem says why); otherwise
+  // publishes nothing and drops the imprint and the drawable.
+  void evaluate(InputUpdate& update) override;
+  // Header and parameters; an edit goes to applyParameterEdit. ImGui.
+  bool drawParameters() override;
+  // Recomputes the values from the stored distances.
+  void applyParameterEdit();
+
+  IDrawable* drawable() override { return valuesDrawable.get(); }
+  IParameters* parameters() override { return &params; }
+  const std::shared_ptr<VenationImprint>& imprint() const { return model; }
+
+  VenationImprintParams params;
+  std::string inputProblem;
+
+ private:
+  void drop();
+
+  std::shared_ptr<VenationImprint> model;
+  std::unique_ptr<VenationImprintDrawable> valuesDrawable;
+};
