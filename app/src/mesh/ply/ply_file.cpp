@@ -6,7 +6,7 @@
 
 #include "mesh/ply.h"
 #include "ply_console.h"
-#include "replace_file.h"
+#include "file/replace_file.h"
 
 namespace {
 
