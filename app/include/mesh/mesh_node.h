@@ -22,8 +22,8 @@ class MeshNode : public Node {
 
   // Loads the custom path when useCustom is set, else the current preset file; on success publishes a
   // new Mesh, on failure keeps the previous one and records why in status (a failed read also clears
-  // useCustom, so the panel falls back to the presets).
-  void load();
+  // useCustom, so the panel falls back to the presets). Returns whether a new mesh was published.
+  bool load();
 
   // The status line as shown at `now`: the status, and after a successful load what was filled in or
   // dropped to make a mesh of the file (computed normals, degenerate triangles), one line each.

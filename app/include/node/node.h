@@ -32,6 +32,7 @@
 #include "node/pin.h"
 
 class InputUpdate;
+class ParameterGroup;
 
 struct PinDeclaration {
   std::string name;
@@ -86,6 +87,9 @@ struct Node {
   virtual void shutdown() {}
   virtual IDrawable* drawable() { return nullptr; }
   virtual IParameters* parameters() { return nullptr; }
+  // Every parameter group the node shows, in drawing order: those of parameters(), and more in
+  // classes that show further groups of their own. Project files save and restore these.
+  virtual std::vector<ParameterGroup*> parameterGroups();
 
  protected:
   // Declares all pins once, from the constructor of the concrete class: ids are taken from

@@ -49,6 +49,8 @@ class SimulationNode : public Node {
   bool drawControls();
   // Stops the worker: the graph calls it before it destroys the node.
   void shutdown() override { stop(); }
+  // The node's own groups, then "Simulation".
+  std::vector<ParameterGroup*> parameterGroups() override;
 
   // Worker entry: runs stepLoop on the model behind the handle.
   virtual void run(std::shared_ptr<void> simulation) = 0;

@@ -24,6 +24,12 @@ void SimulationNode::play() {
   worker = std::thread([this, model] { run(model); });
 }
 
+std::vector<ParameterGroup*> SimulationNode::parameterGroups() {
+  std::vector<ParameterGroup*> groups = Node::parameterGroups();
+  groups.push_back(&simulationParams.group);
+  return groups;
+}
+
 void SimulationNode::stop() {
   running.store(false);
   if (worker.joinable()) {

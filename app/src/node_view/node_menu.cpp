@@ -1,5 +1,7 @@
 #include "node/node_menu.h"
 
+#include <typeinfo>
+
 #include "diffusion/diffusion_node.h"
 #include "node/node_graph.h"
 #include "output/colored_mesh_node.h"
@@ -14,7 +16,7 @@ namespace {
 
 template <class T>
 NodeMenuItem item(const char* title) {
-  return {title, [](NodeGraph& graph) -> Node* { return graph.addNode<T>(); }};
+  return {title, [](NodeGraph& graph) -> Node* { return graph.addNode<T>(); }, typeid(T)};
 }
 
 }  // namespace
@@ -35,4 +37,29 @@ const std::vector<NodeMenu>& nodeMenus() {
       {"Output", {item<ColoredMeshNode>("Colored mesh")}},
   };
   return menus;
+}
+
+namespace {
+
+template <class Matches>
+const NodeMenuItem* findItem(Matches&& matches) {
+  for (const NodeMenu& menu : nodeMenus()) {
+    for (const NodeMenuItem& item : menu.items) {
+      if (matches(item)) {
+        return &item;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const NodeMenuItem* findMenuItem(const Node& node) {
+  const std::type_index type = typeid(node);
+  return findItem([&](const NodeMenuItem& item) { return item.type == type; });
+}
+
+const NodeMenuItem* findMenuItem(std::string_view title) {
+  return findItem([&](const NodeMenuItem& item) { return title == item.title; });
 }
