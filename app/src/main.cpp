@@ -1,6 +1,7 @@
 // Orvessa's entry point: creates the window, the GPU context, the GUI, the node view, the camera
 // controller and the 3D view, runs the frame loop until the window is closed, and tears down in the
-// reverse order of what depends on what.
+// reverse order of what depends on what. A project file named on the command line is opened at start.
+#include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <imgui.h>
 #include <lodepng.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "camera/camera.h"
 #include "camera/camera_controller.h"
@@ -33,6 +35,7 @@ std::unique_ptr<NodeView> nodeView;
 std::unique_ptr<CameraController> cameraController;
 std::unique_ptr<norvale::ObjectProgram> objectProgram;
 gui::GuiRenderer guiRenderer;
+std::string shownTitle = "Orvessa";
 
 struct Icon {
   unsigned width = 0;
@@ -52,6 +55,11 @@ bool frame() {
   ImGui::Render();
   objectProgram->setDrawable(nodeView->selectedDrawable());
   objectProgram->frame();
+  // The title names the project and marks unsaved changes; set only when it changes.
+  if (std::string title = nodeView->windowTitle(); title != shownTitle) {
+    glfwSetWindowTitle(windowFactory.getWindow(), title.c_str());
+    shownTitle = std::move(title);
+  }
   // Key events held back from this frame go to the GUI now, for the next one to read.
   WindowInput& input = WindowInput::get();
   input.endFrame();
@@ -62,7 +70,11 @@ bool frame() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::cout << "Usage: orvessa [project.orvessa]" << std::endl;
+    return EXIT_FAILURE;
+  }
   const std::filesystem::path iconPath = std::filesystem::current_path() / "data" / "icon.png";
   Icon icon;
   icon.error = lodepng_decode32_file(&icon.pixels, &icon.width, &icon.height, iconPath.c_str());
@@ -102,6 +114,9 @@ int main() {
     input.paceKeysForGui();
     guiRenderer.init(context, 3, context.getSwapChainFormat());
     nodeView->init();
+    if (argc == 2 && !nodeView->openProject(argv[1])) {
+      std::cout << nodeView->projectMessage() << std::endl;
+    }
     objectProgram->init(nullptr);
     objectProgram->setGuiRecorder([](WGPURenderPassEncoder pass, std::uint32_t width, std::uint32_t height) {
       guiRenderer.render(ImGui::GetDrawData(), pass, width, height);
