@@ -10,6 +10,7 @@
 #include "mesh/mesh_node.h"
 #include "node/node_menu.h"
 #include "node/project_file.h"
+#include "node/simulation_node.h"
 #include "project/project_fixture.h"
 
 namespace {
@@ -42,6 +43,12 @@ TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
       ASSERT_NE(opened.graph, nullptr) << opened.message;
       EXPECT_EQ(opened.message, "");
       EXPECT_EQ(describe(*opened.graph, opened.positions), describe(graph, positions));
+      // "play on reset" is on now, yet a simulation opens stopped.
+      opened.graph->evaluate();
+      if (auto* simulation = dynamic_cast<SimulationNode*>(opened.graph->selectedNode())) {
+        EXPECT_TRUE(simulation->simulationParams.playOnReset());
+        EXPECT_FALSE(simulation->isRunning());
+      }
       ++kinds;
     }
   }

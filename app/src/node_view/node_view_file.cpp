@@ -11,6 +11,17 @@ namespace {
 
 constexpr const char* kPathPopup = "Project file";
 
+// The status is one line of the menu bar.
+std::string oneLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+    text.replace(at, 1, "; ");
+  }
+  return text;
+}
+
 // GLFW's key codes for letters are their upper-case ASCII codes, and the GLFW backend indexes
 // ImGui's key states by them.
 bool shortcut(char letter, bool shift) {
@@ -103,12 +114,12 @@ bool NodeView::openProject(std::string_view typed) {
   const std::filesystem::path path = projectPath(typed);
   ProjectLoad opened = loadProject(path, context);
   if (!opened.graph) {
-    message = "Could not open: " + opened.message;
+    message = oneLine("Could not open: " + opened.message);
     return false;
   }
   replaceGraph(std::move(opened.graph), opened.positions);
   projectFile = path;
-  message = "Opened " + path.filename().string() + (opened.message.empty() ? "." : ": " + opened.message);
+  message = oneLine("Opened " + path.filename().string() + (opened.message.empty() ? "." : ": " + opened.message));
   return true;
 }
 
