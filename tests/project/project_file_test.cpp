@@ -105,6 +105,32 @@ TEST_F(ProjectTest, CustomMeshIsStoredRelativeOnlyBesideOrBelowTheProject) {
   }
 }
 
+TEST_F(ProjectTest, TheShownMeshIsSavedWhilePanelEditsAreUnfinished) {
+  struct Case {
+    const char* name;
+    const char* customPath;  // typed, never loaded
+    int selectedPreset;      // chosen, not yet loaded
+  };
+  const std::vector<Case> cases = {
+      {"custom ticked, path empty", "", 2},
+      {"custom path half typed", "data/mimu", 2},
+      {"another preset chosen", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NodeGraph graph(context);
+    MeshNode* mesh = addMesh(graph, 2);
+    mesh->useCustom = *c.customPath != '\0' || c.selectedPreset == 2;
+    mesh->customPath = c.customPath;
+    mesh->selectedPreset = c.selectedPreset;
+
+    ASSERT_EQ(saveProject(folder.path / "p.orvessa", graph, {}), "");
+
+    EXPECT_EQ(nlohmann::json::parse(readFile(folder.path / "p.orvessa"))["mesh"],
+              (nlohmann::json{{"preset", "Mimulus"}}));
+  }
+}
+
 TEST_F(ProjectTest, ProjectAndItsMeshMoveTogether) {
   fs::create_directories(folder.path / "before");
   fs::copy_file("data/mimulus.ply", folder.path / "before/petal.ply");

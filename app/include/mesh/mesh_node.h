@@ -42,6 +42,9 @@ class MeshNode : public Node {
   std::string currentFile = presetFiles[0];
   std::string dataDirectory;  // ends in a path separator
   std::string customPath;
+  // The custom file the shown mesh came from, or empty when it is a preset: what a project keeps,
+  // whatever the panel holds while the user is still typing a path.
+  std::string shownCustomPath;
   bool useCustom = false;
   int selectedPreset = 0;
   StatusMessage status{"Successfully loaded.", "Could not load."};

@@ -37,6 +37,7 @@ bool MeshNode::load() {
     return false;
   }
   outputs[0].data = mesh;
+  shownCustomPath = useCustom ? customPath : std::string();
   loadNote = completion.summary();
   status.set(true, "");
   return true;

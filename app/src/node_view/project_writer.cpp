@@ -1,4 +1,6 @@
 // Writing project files: the graph as JSON, and the file replaced whole.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "file/replace_file.h"
@@ -12,12 +14,19 @@ using nlohmann::json;
 
 namespace {
 
-// A custom mesh beside or below the project is stored relative to it, so the two move together.
+// The mesh that is shown. A custom mesh beside or below the project is stored relative to it, so the
+// two move together.
 json meshSource(const MeshNode& mesh, const fs::path& projectFolder) {
-  if (!mesh.useCustom) {
-    return {{"preset", MeshNode::presetLabels[static_cast<std::size_t>(mesh.selectedPreset)]}};
+  if (mesh.shownCustomPath.empty()) {
+    const auto preset = std::find(MeshNode::presetFiles.begin(), MeshNode::presetFiles.end(), mesh.currentFile);
+    const std::size_t index = preset != MeshNode::presetFiles.end() ? preset - MeshNode::presetFiles.begin() : 0;
+    return {{"preset", MeshNode::presetLabels[index]}};
   }
-  const fs::path absolute = fs::absolute(mesh.customPath).lexically_normal();
+  std::error_code error;
+  const fs::path absolute = fs::absolute(mesh.shownCustomPath, error).lexically_normal();
+  if (error) {
+    return {{"path", mesh.shownCustomPath}};
+  }
   const fs::path relative = absolute.lexically_relative(projectFolder.lexically_normal());
   const bool below = !relative.empty() && *relative.begin() != "..";
   return {{"path", (below ? relative : absolute).generic_string()}};
