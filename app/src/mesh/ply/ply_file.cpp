@@ -4,9 +4,9 @@
 #include <iterator>
 #include <system_error>
 
+#include "file/replace_file.h"
 #include "mesh/ply.h"
 #include "ply_console.h"
-#include "file/replace_file.h"
 
 namespace {
 
