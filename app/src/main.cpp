@@ -1,6 +1,7 @@
 // Orvessa's entry point: creates the window, the GPU context, the GUI, the node view, the camera
 // controller and the 3D view, runs the frame loop until the window is closed, and tears down in the
-// reverse order of what depends on what.
+// reverse order of what depends on what. A project file named on the command line is opened at start.
+#include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <imgui.h>
 #include <lodepng.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "camera/camera.h"
 #include "camera/camera_controller.h"
@@ -38,6 +40,7 @@ std::unique_ptr<norvale::ObjectProgram> objectProgram;
 gui::GuiRenderer guiRenderer;
 FramePacer framePacer;
 std::uint64_t eventsSeen = 0;
+std::string shownTitle = "Orvessa";
 
 struct Icon {
   unsigned width = 0;
@@ -65,6 +68,11 @@ NextFrame frame() {
   ImGui::Render();
   objectProgram->setDrawable(nodeView->selectedDrawable());
   objectProgram->frame();
+  // The title names the project and marks unsaved changes; set only when it changes.
+  if (std::string title = nodeView->windowTitle(); title != shownTitle) {
+    glfwSetWindowTitle(windowFactory.getWindow(), title.c_str());
+    shownTitle = std::move(title);
+  }
   // Key events held back from this frame go to the GUI now, for the next one to read.
   WindowInput& input = WindowInput::get();
   input.endFrame();
@@ -83,7 +91,11 @@ NextFrame frame() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::cout << "Usage: orvessa [project.orvessa]" << std::endl;
+    return EXIT_FAILURE;
+  }
   const std::filesystem::path iconPath = std::filesystem::current_path() / "data" / "icon.png";
   Icon icon;
   icon.error = lodepng_decode32_file(&icon.pixels, &icon.width, &icon.height, iconPath.c_str());
@@ -127,6 +139,9 @@ int main() {
     input.paceKeysForGui();
     guiRenderer.init(context, 3, context.getSwapChainFormat());
     nodeView->init();
+    if (argc == 2 && !nodeView->openProject(argv[1])) {
+      std::cout << nodeView->projectMessage() << std::endl;
+    }
     objectProgram->init(nullptr);
     objectProgram->setGuiRecorder([](WGPURenderPassEncoder pass, std::uint32_t width, std::uint32_t height) {
       guiRenderer.render(ImGui::GetDrawData(), pass, width, height);

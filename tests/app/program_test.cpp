@@ -516,8 +516,8 @@ TEST(Program, VenationGrowsVeinsInTheViewFromRandomRoots) {
   const auto& [view, nodes, params] = *regions;
 
   // The values link first, before the Venation node's mesh link runs across the selection's pins.
-  chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott");
-  chooseFromMenu(display, nodes, "Selection", "Random selection");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott"), "");
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Selection", "Random selection"), "");
   auto shot = screenshotUntil(
       display, 10s, [&](const Image& s) { return findFirstWord(s, "acceptance probability", nodes).has_value(); });
   ASSERT_TRUE(shot);
@@ -703,6 +703,58 @@ TEST(Program, TheTypicalRoadSavesAColourTextureAsPng) {
   EXPECT_GT(clear, 0u) << "no background around the petal's islands";
   EXPECT_EQ(opaque + clear, static_cast<std::size_t>(width) * height) << "pixels are either covered or background";
   EXPECT_NE(run->program->output().find("Buffer map status: "), std::string::npos);
+}
+
+// A project through the keyboard: Ctrl+S asks for a path, Ctrl+N starts anew, Ctrl+O brings the
+// graph back, and the 3D view shows the reopened node's result as it did before.
+TEST(Program, AProjectSavedWithCtrlSOpensAgainAfterNew) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const auto& [view, nodes, params] = *regions;
+  auto showsNode = [&](const Image& s) {
+    return findFirstWord(s, "Play", params).has_value() && findFirstWord(s, "Gray-Scott", nodes).has_value();
+  };
+  // Types into the path popup, then confirms with Enter.
+  auto typePath = [&](const char* path) {
+    std::this_thread::sleep_for(1s);
+    runCommand(std::string("xdotool type --delay 40 ") + path, display);
+    std::this_thread::sleep_for(500ms);
+    runCommand("xdotool key Return", display);
+  };
+
+  ASSERT_EQ(chooseFromMenu(display, nodes, "Reaction-Diffusion", "Gray-Scott"), "");
+  const std::optional<Image> built = screenshotUntil(display, 10s, showsNode);
+  ASSERT_TRUE(built && showsNode(*built)) << "the Gray-Scott node is not shown";
+
+  runCommand("xdotool key ctrl+s", display);
+  typePath("petal");
+  ASSERT_TRUE(testsupport::findWindow(display, "Orvessa - petal.orvessa", 10))
+      << "the title does not name the saved project\n"
+      << run->program->diagnosis();
+  EXPECT_FALSE(readFile(run->workdir / "petal.orvessa").empty());
+
+  runCommand("xdotool key ctrl+n", display);
+  const std::optional<Image> fresh =
+      screenshotUntil(display, 10s, [&](const Image& s) { return !findFirstWord(s, "Gray-Scott", nodes).has_value(); });
+  ASSERT_TRUE(fresh && !findFirstWord(*fresh, "Gray-Scott", nodes)) << "New kept the Gray-Scott node";
+  EXPECT_TRUE(testsupport::findWindow(display, "Orvessa", 10)) << "the title still names the project";
+
+  runCommand("xdotool key ctrl+o", display);
+  typePath("petal");
+  const std::optional<Image> reopened =
+      screenshotUntil(display, 15s, [&](const Image& s) { return showsNode(s) && petalShown(s, view); });
+  ASSERT_TRUE(reopened && showsNode(*reopened)) << "the Gray-Scott node did not come back\n"
+                                                << run->program->diagnosis();
+  EXPECT_TRUE(findFirstWord(*reopened, "Mesh", nodes)) << "the Mesh node is missing";
+  EXPECT_TRUE(testsupport::findWindow(display, "Orvessa - petal.orvessa", 10));
+  // The pattern needs the mesh link: without it the view would stay empty.
+  EXPECT_TRUE(petalShown(*reopened, view)) << "the 3D view shows nothing";
+  EXPECT_GT(differingPixels(*fresh, *reopened, view), 200) << "the 3D view still shows the bare mesh";
+  EXPECT_LT(differingPixels(*built, *reopened, view), differingPixels(*fresh, *reopened, view) / 10)
+      << "the 3D view does not show what it showed before saving";
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ void NodeViewTest::SetUp() {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.KeyMap[ImGuiKey_Delete] = kDeleteKey;
+  io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
   unsigned char* pixels = nullptr;
   int width = 0;
   int height = 0;
@@ -190,7 +191,14 @@ void NodeViewTest::frame(const GuiInput& input) {
   io.MouseDown[ImGuiMouseButton_Left] = input.left;
   io.MouseDown[ImGuiMouseButton_Right] = input.right;
   io.MouseWheel = input.wheel;
+  std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
   io.KeysDown[kDeleteKey] = input.deleteKey;
+  if (input.key >= 0) {
+    io.KeysDown[input.key] = true;
+  }
+  io.KeyCtrl = input.ctrl;
+  io.KeyShift = input.shift;
+  io.AddInputCharactersUTF8(input.typed.c_str());
   mouse = input.mouse;
 
   ImGui::NewFrame();
@@ -234,6 +242,20 @@ void NodeViewTest::release() {
 
 void NodeViewTest::pressDelete() {
   frame({.mouse = mouse, .deleteKey = true});
+  frame({.mouse = mouse});
+  idle();
+}
+
+void NodeViewTest::pressShortcut(char letter, bool shift) {
+  frame({.mouse = mouse, .ctrl = true, .shift = shift});
+  frame({.mouse = mouse, .key = letter, .ctrl = true, .shift = shift});
+  frame({.mouse = mouse});
+  idle();
+}
+
+void NodeViewTest::typeLine(const std::string& text) {
+  frame({.mouse = mouse, .typed = text});
+  frame({.mouse = mouse, .key = GLFW_KEY_ENTER});
   frame({.mouse = mouse});
   idle();
 }

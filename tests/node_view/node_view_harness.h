@@ -64,6 +64,10 @@ struct GuiInput {
   bool right = false;
   float wheel = 0.0f;
   bool deleteKey = false;
+  int key = -1;  // a GLFW key code held during the frame
+  bool ctrl = false;
+  bool shift = false;
+  std::string typed = {};  // characters typed during the frame
 };
 
 class NodeViewTest : public ::testing::Test {
@@ -82,6 +86,10 @@ class NodeViewTest : public ::testing::Test {
   void pressAndMove(ImVec2 from, ImVec2 to);
   void release();
   void pressDelete();
+  // Ctrl (and Shift) with a letter, as the "File" shortcuts are pressed.
+  void pressShortcut(char letter, bool shift = false);
+  // Types the text into the focused field, then presses Enter.
+  void typeLine(const std::string& text);
 
   // Adds a node through the "Nodes" menu bar by clicking `menu`, then `item`; the new node, or null.
   template <class T>

@@ -22,8 +22,8 @@ class MeshNode : public Node {
 
   // Loads the custom path when useCustom is set, else the current preset file; on success publishes a
   // new Mesh, on failure keeps the previous one and records why in status (a failed read also clears
-  // useCustom, so the panel falls back to the presets).
-  void load();
+  // useCustom, so the panel falls back to the presets). Returns whether a new mesh was published.
+  bool load();
 
   // The status line as shown at `now`: the status, and after a successful load what was filled in or
   // dropped to make a mesh of the file (computed normals, degenerate triangles), one line each.
@@ -47,6 +47,9 @@ class MeshNode : public Node {
   std::string currentFile = presetFiles[0];
   std::string dataDirectory;  // ends in a path separator
   std::string customPath;
+  // The custom file the shown mesh came from, or empty when it is a preset: what a project keeps,
+  // whatever the panel holds while the user is still typing a path.
+  std::string shownCustomPath;
   bool useCustom = false;
   int selectedPreset = 0;
   StatusMessage status{"Successfully loaded.", "Could not load."};

@@ -34,6 +34,7 @@
 #include "node/pin.h"
 
 class InputUpdate;
+class ParameterGroup;
 
 struct PinDeclaration {
   std::string name;
@@ -95,6 +96,9 @@ struct Node {
       std::chrono::steady_clock::time_point /*now*/) const {
     return std::nullopt;
   }
+  // Every parameter group the node shows, in drawing order: those of parameters(), and more in
+  // classes that show further groups of their own. Project files save and restore these.
+  virtual std::vector<ParameterGroup*> parameterGroups();
 
  protected:
   // Declares all pins once, from the constructor of the concrete class: ids are taken from

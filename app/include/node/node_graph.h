@@ -57,6 +57,8 @@ class NodeGraph {
   T* addNode(Extra&&... extra);
   // Inserts the pending links in order (each addLink selects its child).
   void flushPendingLinks();
+  // Forgets the pending links: a graph built from a file gets exactly the links the file names.
+  void discardPendingLinks() { pending.clear(); }
 
   std::optional<NodeVertex> findVertex(const Node* node) const;
   Node* findNode(int id) const;

@@ -1,7 +1,8 @@
 // NodeView: owns the node graph and presents it. Each frame it evaluates the graph, draws the "Nodes"
-// window (a menu bar of node types above the node-editor canvas "My Editor") and the "Params" window of
-// the selected node, and turns the user's gestures in the canvas into graph operations. The selected
-// node is also the one the 3D view shows.
+// window (a menu bar with "File" and the node types above the node-editor canvas "My Editor") and the
+// "Params" window of the selected node, and turns the user's gestures in the canvas into graph
+// operations. The selected node is also the one the 3D view shows. "File" (and Ctrl+N, Ctrl+O, Ctrl+S,
+// Ctrl+Shift+S) starts, opens and saves project files (node/project_file.h).
 //
 //   NodeView view(&context, &camera, WindowInput::get());   // subscribes to window resizes
 //   view.init();                                             // after the GUI context exists
@@ -9,9 +10,12 @@
 //   at exit: view.release();
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "node/node_graph.h"
+#include "node/project_file.h"
 #include "node_editor/node_editor.h"
 #include "window/events.h"
 #include "window/observer.h"
@@ -46,12 +50,29 @@ class NodeView : public Observer<WindowResizeEvent> {
   // also selects it once the link is inserted.
   template <class T>
   T* addNode();
-  void selectNode(Node* node) { nodes.selectNode(node); }
-  void selectNode(int id) { nodes.selectNode(id); }
+  void selectNode(Node* node) { nodes->selectNode(node); }
+  void selectNode(int id) { nodes->selectNode(id); }
 
-  NodeGraph& graph() { return nodes; }
+  NodeGraph& graph() { return *nodes; }
   Node* getRootNode() const { return rootNode; }
-  Node* getSelectedNode() const { return nodes.selectedNode(); }
+  Node* getSelectedNode() const { return nodes->selectedNode(); }
+
+  // Project files. Each returns whether it succeeded and leaves a line in projectMessage; a file that
+  // cannot be opened leaves the open graph as it was. Paths as typed by the user (see projectPath).
+  // "New": a graph holding only a fresh Mesh node, and no file.
+  void newProject();
+  bool openProject(std::string_view typedPath);
+  // Saves to the project's file; without one, asks for a path as "Save as..." does.
+  bool saveProject();
+  bool saveProjectAs(std::string_view typedPath);
+  const std::string& projectMessage() const { return message; }
+  // "Orvessa", then the project file's name and " *" while it has unsaved changes.
+  std::string windowTitle() const;
+  // Whether the graph differs from the file it was opened from or last saved to (from a new project
+  // on: from the fresh graph). Brought up to date by every draw.
+  bool hasUnsavedChanges() const { return unsaved; }
+  // The editor's node positions, by node id.
+  NodePositions nodePositions() const;
 
   // Shares of the window given to "Params" (width) and "Nodes" (height); the 3D view takes the rest.
   static constexpr float paramsWidthRatio = 0.2f;
@@ -60,13 +81,25 @@ class NodeView : public Observer<WindowResizeEvent> {
 
  private:
   void drawMenuBar();
+  // "File" menu, its shortcuts and the popup that asks for a path (node_view_file.cpp).
+  void drawFileMenu();
+  void handleFileShortcuts();
+  void drawPathPopup();
+  // Puts a complete graph in place of the current one, its nodes where `positions` says.
+  void replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions);
+  std::string currentProjectText(const std::filesystem::path& folder);
+  // Compares the graph with savedText, which a fresh or opened graph takes as its own once the
+  // editor has laid it out.
+  void trackUnsavedChanges();
+  void followSelection();
   void handleContextMenus();
   void handleNodeDeletion();
   void handleCreate();
   void handleLinkDeletion();
   void handleSelection();
 
-  NodeGraph nodes;
+  norvale::webgpu::WGPUContext* context;
+  std::unique_ptr<NodeGraph> nodes;
   Node* rootNode = nullptr;
   Node* createdNode = nullptr;
   norvale::node_editor::NodeId contextNodeId;
@@ -79,11 +112,22 @@ class NodeView : public Observer<WindowResizeEvent> {
   bool keepEditorSelection = false;
   int windowWidth = 0;
   int windowHeight = 0;
+
+  std::filesystem::path projectFile;  // empty until opened or saved
+  std::string savedText;              // the project as last opened or saved, to tell unsaved changes
+  bool unsaved = false;
+  static constexpr int kBaselineFrames = 2;
+  int baselineFrames = 0;
+  bool fitView = false;
+  std::string message;
+  enum class PathRequest { None, Open, SaveAs } pathRequest = PathRequest::None;
+  bool pathPopupToOpen = false;
+  char typedPath[1024] = {};
 };
 
 template <class T>
 T* NodeView::addNode() {
-  T* node = nodes.addNode<T>();
+  T* node = nodes->addNode<T>();
   createdNode = node;
   return node;
 }

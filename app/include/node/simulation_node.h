@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "node/node.h"
 #include "node/simulation_params.h"
@@ -38,6 +39,9 @@ class SimulationNode : public Node {
   // Every frame while the worker runs: the counters and the shown state move on their own.
   std::optional<std::chrono::steady_clock::time_point> nextChange(
       std::chrono::steady_clock::time_point now) const override;
+  // A node opened from a project file starts stopped even with "play on reset" on: its first
+  // reset after opening does not start a run.
+  void openStopped() { holdPlayOnReset = true; }
 
   // While the worker runs with "update output while playing" off, the version stays as it was, so
   // downstream nodes see the output once, after the run; otherwise the handle's hash folded with a
@@ -53,6 +57,8 @@ class SimulationNode : public Node {
   bool drawControls();
   // Stops the worker: the graph calls it before it destroys the node.
   void shutdown() override { stop(); }
+  // The node's own groups, then "Simulation".
+  std::vector<ParameterGroup*> parameterGroups() override;
 
   // Worker entry: runs stepLoop on the model behind the handle.
   virtual void run(std::shared_ptr<void> simulation) = 0;
@@ -78,10 +84,14 @@ class SimulationNode : public Node {
   virtual void syncPublishedState(bool /*workerRunning*/, bool /*runEnded*/) {}
   // Call whenever a different state is put on the output pins.
   void outputsChanged() { ++outputSerial; }
+  // What a concrete evaluate asks once it has (re)built its model: start a run now? "play on
+  // reset", unless the node was just opened (see openStopped).
+  bool playsOnReset() { return !std::exchange(holdPlayOnReset, false) && simulationParams.playOnReset(); }
 
  private:
   std::thread worker;
   bool playedSinceSync = false;
+  bool holdPlayOnReset = false;
   std::uint64_t outputSerial = 0;
 };
 

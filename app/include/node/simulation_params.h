@@ -18,6 +18,7 @@ class SimulationParams : public IParameters {
 
   // Draws the "Simulation" group; always false, its entries being silent.
   bool draw() override { return group.draw(); }
+  std::vector<ParameterGroup*> groups() override { return {&group}; }
 
   ParameterGroup group{"Simulation"};
 };

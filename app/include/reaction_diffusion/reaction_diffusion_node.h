@@ -110,7 +110,7 @@ void ReactionDiffusionNode<T>::resetModel(Mesh* mesh, bool meshChanged, std::vec
         std::make_unique<ReactionDiffusionDrawable<T>>(this->context, this->model, this->shownState(), mesh);
   }
   this->updateOutputVersions();
-  if (this->simulationParams.playOnReset()) {
+  if (this->playsOnReset()) {
     this->play();
   }
 }

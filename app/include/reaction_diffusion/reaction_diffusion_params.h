@@ -10,6 +10,7 @@ class ReactionDiffusionParams : public IParameters {
  public:
   // Both groups, always both; true when either reported a change.
   bool draw() override;
+  std::vector<ParameterGroup*> groups() override { return {&reactions, &diffusion}; }
 
   ParameterGroup reactions{"Reactions"};
   ParameterGroup diffusion{"Diffusion"};

@@ -11,6 +11,7 @@ class SelectionParams : public IParameters {
 
   // "View" then "Selection"; reports what "Selection" reports, as "wireframe" never reports.
   bool draw() override;
+  std::vector<ParameterGroup*> groups() override { return {&view, &selection}; }
 
   ParameterGroup view{"View"};
   ParameterGroup selection{"Selection"};

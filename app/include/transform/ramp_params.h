@@ -26,6 +26,10 @@ class RampParams : public IParameters {
   // "Config" (syncing the stops at once when "stops" was edited), then "Stops"; true when either
   // reported an edit.
   bool draw() override;
+  // "Config" before "Stops": the stop entries exist only once the count is known.
+  std::vector<ParameterGroup*> groups() override { return {&configuration, &stopValues}; }
+  // After "Config", makes the stop list as long as the restored count.
+  void groupRestored(ParameterGroup& group) override;
 
   int stopCount() const { return configuration.getInt("stops"); }
   // Makes the stop list as long as "stops": removes the highest-numbered stops, or appends stops

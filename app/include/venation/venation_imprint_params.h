@@ -2,6 +2,8 @@
 // node shows them ("View").
 #pragma once
 
+#include <vector>
+
 #include "node/iparameters.h"
 #include "node/parameter_group.h"
 
@@ -17,6 +19,7 @@ class VenationImprintParams : public IParameters {
 
   // Both groups; true when an entry was edited. ImGui.
   bool draw() override;
+  std::vector<ParameterGroup*> groups() override { return {&transform, &view}; }
 
   ParameterGroup transform{"Transform"};
   ParameterGroup view{"View"};

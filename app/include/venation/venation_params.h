@@ -4,6 +4,8 @@
 // applies from the next step, also during a run.
 #pragma once
 
+#include <vector>
+
 #include "node/iparameters.h"
 #include "node/parameter_group.h"
 
@@ -23,6 +25,7 @@ class VenationParams : public IParameters {
 
   // The three groups in order; true when an entry was edited. ImGui.
   bool draw() override;
+  std::vector<ParameterGroup*> groups() override { return {&flowerGrowth, &sources, &veins}; }
 
   ParameterGroup flowerGrowth{"Flower growth"};
   ParameterGroup sources{"Sources"};

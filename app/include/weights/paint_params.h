@@ -3,6 +3,8 @@
 // nodes see the new weights.
 #pragma once
 
+#include <vector>
+
 #include "node/iparameters.h"
 #include "node/parameter_group.h"
 
@@ -19,6 +21,7 @@ class PaintParams : public IParameters {
 
   // "Brush", "Weight", "View", "Output"; whether any entry was edited.
   bool draw() override;
+  std::vector<ParameterGroup*> groups() override { return {&brush, &weight, &view, &output}; }
 
   ParameterGroup brush{"Brush"};
   ParameterGroup weight{"Weight"};

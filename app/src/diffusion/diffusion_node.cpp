@@ -41,7 +41,7 @@ void DiffusionNode::evaluate(InputUpdate& update) {
     valuesDrawable = std::make_unique<DiffusionDrawable>(context, shownState(), mesh);
   }
   updateOutputVersions();
-  if (simulationParams.playOnReset()) {
+  if (playsOnReset()) {
     play();
   }
 }

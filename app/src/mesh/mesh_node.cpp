@@ -14,7 +14,7 @@ MeshNode::MeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
   load();
 }
 
-void MeshNode::load() {
+bool MeshNode::load() {
   MeshData data;
   PlyReadNotes notes;
   const std::string path = useCustom ? customPath : dataDirectory + currentFile;
@@ -27,18 +27,20 @@ void MeshNode::load() {
       detail += "\n" + notes.failure;
     }
     status.set(false, std::move(detail));
-    return;
+    return false;
   }
   const MeshDataCompletion completion = completeMeshData(data);
   try {
     mesh = std::make_shared<Mesh>(*context, std::move(data));
   } catch (const std::invalid_argument& error) {
     status.set(false, error.what());
-    return;
+    return false;
   }
   outputs[0].data = mesh;
+  shownCustomPath = useCustom ? customPath : std::string();
   loadNote = completion.summary();
   status.set(true, "");
+  return true;
 }
 
 std::optional<std::string> MeshNode::statusText(StatusMessage::Clock::time_point now) const {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "node/input_update.h"
+#include "node/parameter_group.h"
 #include "node/version.h"
 
 Node::Node(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color)
@@ -23,6 +24,11 @@ Pin* Node::findInput(const std::string& pinName) {
 }
 Pin* Node::findOutput(const std::string& pinName) {
   return findByName(outputs, pinName);
+}
+
+std::vector<ParameterGroup*> Node::parameterGroups() {
+  IParameters* set = parameters();
+  return set ? set->groups() : std::vector<ParameterGroup*>{};
 }
 
 std::uint64_t Node::outputVersion(const Pin& pin) const {

@@ -32,6 +32,12 @@ std::optional<std::chrono::steady_clock::time_point> SimulationNode::nextChange(
   return std::nullopt;
 }
 
+std::vector<ParameterGroup*> SimulationNode::parameterGroups() {
+  std::vector<ParameterGroup*> groups = Node::parameterGroups();
+  groups.push_back(&simulationParams.group);
+  return groups;
+}
+
 void SimulationNode::stop() {
   running.store(false);
   if (worker.joinable()) {

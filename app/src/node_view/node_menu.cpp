@@ -1,5 +1,7 @@
 #include "node/node_menu.h"
 
+#include <typeinfo>
+
 #include "diffusion/diffusion_node.h"
 #include "node/node_graph.h"
 #include "output/color_texture_node.h"
@@ -18,18 +20,20 @@ namespace {
 
 template <class T>
 NodeMenuItem item(const char* title) {
-  return {title, [](NodeGraph& graph, const NodeMenuContext&) -> Node* { return graph.addNode<T>(); }};
+  return {title, [](NodeGraph& graph, const NodeMenuContext&) -> Node* { return graph.addNode<T>(); }, typeid(T)};
 }
 
 // The Paint node follows the pointer over the 3D view, so it receives the camera and the window input; a
 // view without a 3D view adds none.
 NodeMenuItem paintItem() {
-  return {"Paint", [](NodeGraph& graph, const NodeMenuContext& lent) -> Node* {
+  return {"Paint",
+          [](NodeGraph& graph, const NodeMenuContext& lent) -> Node* {
             if (lent.camera == nullptr || lent.input == nullptr) {
               return nullptr;
             }
             return graph.addNode<PaintNode>(*lent.camera, *lent.input);
-          }};
+          },
+          typeid(PaintNode)};
 }
 
 }  // namespace
@@ -52,4 +56,29 @@ const std::vector<NodeMenu>& nodeMenus() {
       {"Output", {item<ColoredMeshNode>("Colored mesh"), item<ColorTextureNode>("Color texture")}},
   };
   return menus;
+}
+
+namespace {
+
+template <class Matches>
+const NodeMenuItem* findItem(Matches&& matches) {
+  for (const NodeMenu& menu : nodeMenus()) {
+    for (const NodeMenuItem& item : menu.items) {
+      if (matches(item)) {
+        return &item;
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const NodeMenuItem* findMenuItem(const Node& node) {
+  const std::type_index type = typeid(node);
+  return findItem([&](const NodeMenuItem& item) { return item.type == type; });
+}
+
+const NodeMenuItem* findMenuItem(std::string_view title) {
+  return findItem([&](const NodeMenuItem& item) { return title == item.title; });
 }

@@ -32,10 +32,14 @@ int plain(std::uint64_t id) {
 }  // namespace
 
 NodeView::NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input)
-    : nodes(context), camera(camera), input(&input) {
+    : context(context), nodes(std::make_unique<NodeGraph>(context)), camera(camera), input(&input) {
   input.windowResize().subscribe(this);
+  followSelection();
+}
+
+void NodeView::followSelection() {
   // The editor's selection follows the view's.
-  nodes.setSelectionListener([this](int nodeId) {
+  nodes->setSelectionListener([this](int nodeId) {
     if (!editor) {
       return;
     }
@@ -56,10 +60,11 @@ void NodeView::init() {
   ed::setCurrentEditor(editor.get());
   ed::navigateToContent(-1.0f);
   rootNode = addNode<MeshNode>();
+  baselineFrames = kBaselineFrames;
 }
 
 void NodeView::evaluate() {
-  nodes.evaluate();
+  nodes->evaluate();
 }
 
 void NodeView::notify(const WindowResizeEvent& event) {
@@ -68,7 +73,7 @@ void NodeView::notify(const WindowResizeEvent& event) {
 }
 
 IDrawable* NodeView::selectedDrawable() const {
-  Node* selected = nodes.selectedNode();
+  Node* selected = nodes->selectedNode();
   assert(selected != nullptr && "selectedNode != nullptr");
   return selected->drawable();
 }
@@ -90,11 +95,13 @@ void NodeView::draw() {
   ImGui::SetNextWindowSize(ImVec2(W, nodesHeightRatio * H));
   ImGui::SetNextWindowPos(ImVec2(0.0f, (1.0f - nodesHeightRatio) * H));
   ImGui::Begin("Nodes", nullptr, kNodesWindow);
+  handleFileShortcuts();
   drawMenuBar();
+  drawPathPopup();
 
   ed::setCurrentEditor(editor.get());
   ed::begin("My Editor", ImVec2(W, editorHeightRatio * H));
-  const NodeGraphStorage& graph = nodes.graph();
+  const NodeGraphStorage& graph = nodes->graph();
   for (NodeVertex v = 0; v < boost::num_vertices(graph); ++v) {
     graph[v]->draw();
   }
@@ -103,7 +110,7 @@ void NodeView::draw() {
     createdNode = nullptr;
   }
   // Links go in only now, after this frame's nodes and pins have been submitted to the editor.
-  nodes.flushPendingLinks();
+  nodes->flushPendingLinks();
   for (auto [edge, edgeEnd] = boost::edges(graph); edge != edgeEnd; ++edge) {
     const Link& link = graph[*edge];
     ed::link(static_cast<std::uint64_t>(link.id), static_cast<std::uint64_t>(link.startPin->id),
@@ -114,8 +121,9 @@ void NodeView::draw() {
   handleCreate();
   handleLinkDeletion();
   handleSelection();
-  if (firstFrame) {
+  if (firstFrame || fitView) {
     ed::navigateToContent(0.0f);
+    fitView = false;
   }
   ed::end();
   ed::setCurrentEditor(nullptr);
@@ -124,12 +132,13 @@ void NodeView::draw() {
   ImGui::SetNextWindowSize(ImVec2(paramsWidthRatio * W, (1.0f - nodesHeightRatio) * H));
   ImGui::SetNextWindowPos(ImVec2((1.0f - paramsWidthRatio) * W, 0.0f));
   ImGui::Begin("Params", nullptr, kFixedWindow);
-  if (Node* selected = nodes.selectedNode()) {
+  if (Node* selected = nodes->selectedNode()) {
     selected->drawParameters();
   }
   ImGui::End();
 
   firstFrame = false;
+  trackUnsavedChanges();
 }
 
 void NodeView::drawMenuBar() {
@@ -139,17 +148,21 @@ void NodeView::drawMenuBar() {
   const float s = DpiHandler::get().getScale();
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(16.0f * s, 7.0f * s));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f * s, 16.0f * s));
+  drawFileMenu();
   for (const NodeMenu& menu : nodeMenus()) {
     if (ImGui::BeginMenu(menu.title)) {
       for (const NodeMenuItem& item : menu.items) {
         if (ImGui::MenuItem(item.title, nullptr, false, true)) {
-          createdNode = item.add(nodes, NodeMenuContext{camera, input});
+          createdNode = item.add(*nodes, NodeMenuContext{camera, input});
         }
       }
       ImGui::EndMenu();
     }
   }
   ImGui::PopStyleVar(2);
+  if (!message.empty()) {
+    ImGui::TextUnformatted(message.c_str());
+  }
   ImGui::EndMenuBar();
 }
 
@@ -165,7 +178,7 @@ void NodeView::handleContextMenus() {
   ed::suspend();
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 8.0f));
   if (ImGui::BeginPopup("Node Context Menu")) {
-    if (Node* node = nodes.findNode(plain(contextNodeId.get()))) {
+    if (Node* node = nodes->findNode(plain(contextNodeId.get()))) {
       ImGui::TextUnformatted("Node Context Menu");
       ImGui::Separator();
       ImGui::Text("ID: %d", node->id);
@@ -182,7 +195,7 @@ void NodeView::handleContextMenus() {
     ImGui::EndPopup();
   }
   if (ImGui::BeginPopup("Link Context Menu")) {
-    if (Link* link = nodes.findLink(plain(contextLinkId.get()))) {
+    if (Link* link = nodes->findLink(plain(contextLinkId.get()))) {
       ImGui::TextUnformatted("Link Context Menu");
       ImGui::Separator();
       ImGui::Text("ID: %d", link->id);
@@ -207,7 +220,7 @@ void NodeView::handleNodeDeletion() {
       if (rootNode != nullptr && plain(id.get()) == rootNode->id) {
         ed::rejectDeletedItem();
       } else if (ed::acceptDeletedItem(true)) {
-        nodes.removeNode(plain(id.get()));
+        nodes->removeNode(plain(id.get()));
       }
     }
   }
@@ -218,12 +231,12 @@ void NodeView::handleCreate() {
   if (ed::beginCreate(ImVec4(1, 1, 1, 1), 1.0f)) {
     ed::PinId startId, endId;
     if (ed::queryNewLink(&startId, &endId)) {
-      Pin* start = nodes.findPin(plain(startId.get()));
-      Pin* end = nodes.findPin(plain(endId.get()));
-      if (nodes.canLink(start, end)) {
+      Pin* start = nodes->findPin(plain(startId.get()));
+      Pin* end = nodes->findPin(plain(endId.get()));
+      if (nodes->canLink(start, end)) {
         if (ed::acceptNewItem(ImVec4(128 / 255.0f, 1.0f, 128 / 255.0f, 1.0f), 4.0f)) {
           assert(start->node && end->node && "startPin->node && endPin->node");
-          nodes.createLink(start, end);
+          nodes->createLink(start, end);
         }
       } else {
         ed::rejectNewItem(ImVec4(1.0f, 128 / 255.0f, 128 / 255.0f, 1.0f), 1.0f);
@@ -238,7 +251,7 @@ void NodeView::handleLinkDeletion() {
     ed::LinkId id;
     while (ed::queryDeletedLink(&id)) {
       if (ed::acceptDeletedItem(true)) {
-        nodes.removeLink(plain(id.get()));
+        nodes->removeLink(plain(id.get()));
       }
     }
   }
@@ -261,6 +274,6 @@ void NodeView::handleSelection() {
   // No node selected may mean a link was clicked: the mesh node becomes the viewed node beside the link,
   // which stays selected in the editor so that Delete still removes it.
   keepEditorSelection = count == 0;
-  nodes.applyEditorSelection(std::span<const int>(ids.data(), static_cast<std::size_t>(count)));
+  nodes->applyEditorSelection(std::span<const int>(ids.data(), static_cast<std::size_t>(count)));
   keepEditorSelection = false;
 }

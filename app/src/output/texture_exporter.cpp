@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mesh/util/replace_file.h"
+#include "file/replace_file.h"
 #include "texture_program/seam_padding.h"
 #include "webgpu/wgpu_context.h"
 

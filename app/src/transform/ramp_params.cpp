@@ -20,6 +20,13 @@ bool RampParams<T>::draw() {
 }
 
 template <class T>
+void RampParams<T>::groupRestored(ParameterGroup& group) {
+  if (&group == &configuration) {
+    syncStops();
+  }
+}
+
+template <class T>
 void RampParams<T>::syncStops() {
   assert(stopValues.size() % 2 == 0 && "stopValues.size() % 2 == 0");
   int wanted = stopCount();

@@ -5,51 +5,46 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
-#include "json.h"
+#include <nlohmann/json.hpp>
+
 #include "node_editor/view_transform.h"
 
 namespace norvale::node_editor {
 
 namespace {
 
+// Numbers are floats here, so the file shows them as short as a float needs.
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
 constexpr int kFormatVersion = 1;
 
-void appendNumber(std::string& out, float value) {
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  out.append(buffer, error == std::errc{} ? end : buffer);
-}
-
-void appendPair(std::string& out, Vec2 v) {
-  out += '[';
-  appendNumber(out, v.x);
-  out += ", ";
-  appendNumber(out, v.y);
-  out += ']';
-}
-
-std::optional<float> finiteFloat(const json::Value* value) {
-  const double* number = value ? value->number() : nullptr;
-  if (!number || !std::isfinite(*number) || std::abs(*number) > std::numeric_limits<float>::max()) {
+std::optional<float> finiteFloat(const Json& value) {
+  if (!value.is_number_float() && !value.is_number_integer()) {
     return std::nullopt;
   }
-  return static_cast<float>(*number);
+  const float number = value.get<float>();
+  return std::isfinite(number) ? std::optional<float>(number) : std::nullopt;
 }
 
-std::optional<Vec2> pair(const json::Value* value) {
-  const json::Array* items = value ? value->array() : nullptr;
-  if (!items || items->size() != 2) {
+std::optional<Vec2> pair(const Json& value) {
+  if (!value.is_array() || value.size() != 2) {
     return std::nullopt;
   }
-  auto x = finiteFloat(&(*items)[0]);
-  auto y = finiteFloat(&(*items)[1]);
+  auto x = finiteFloat(value[0]);
+  auto y = finiteFloat(value[1]);
   if (!x || !y) {
     return std::nullopt;
   }
   return Vec2{*x, *y};
+}
+
+Json pairJson(Vec2 v) {
+  return Json::array({v.x, v.y});
 }
 
 std::optional<NodeId> nodeId(std::string_view key) {
@@ -61,53 +56,55 @@ std::optional<NodeId> nodeId(std::string_view key) {
   return NodeId{id};
 }
 
-}  // namespace
-
-std::string formatViewState(const ViewState& state) {
-  std::string out = "{\n  \"version\": " + std::to_string(kFormatVersion) + ",\n  \"view\": {\"pan\": ";
-  appendPair(out, state.pan);
-  out += ", \"zoom\": ";
-  appendNumber(out, state.zoom);
-  out += "},\n  \"nodes\": {";
-  const char* separator = "\n";
-  for (const auto& [id, position] : state.nodePositions) {
-    out += separator;
-    out += "    \"" + std::to_string(id.get()) + "\": ";
-    appendPair(out, position);
-    separator = ",\n";
-  }
-  out += state.nodePositions.empty() ? "}\n}\n" : "\n  }\n}\n";
-  return out;
-}
-
-std::optional<ViewState> parseViewState(std::string_view text) {
-  auto root = json::parse(text);
-  if (!root) {
+std::optional<ViewState> readViewState(const Json& root) {
+  if (!root.is_object() || !root.contains("version") || !root.contains("view") || !root.contains("nodes")) {
     return std::nullopt;
   }
-  const double* version = root->member("version") ? root->member("version")->number() : nullptr;
-  const json::Value* view = root->member("view");
-  const json::Value* nodes = root->member("nodes");
-  if (!version || *version != kFormatVersion || !view || !nodes || !nodes->object()) {
+  const Json& version = root["version"];
+  const Json& view = root["view"];
+  const Json& nodes = root["nodes"];
+  if (!version.is_number_integer() || version.get<std::int64_t>() != kFormatVersion || !view.is_object() ||
+      !nodes.is_object() || !view.contains("pan") || !view.contains("zoom")) {
     return std::nullopt;
   }
   ViewState state;
-  auto pan = pair(view->member("pan"));
-  auto zoom = finiteFloat(view->member("zoom"));
+  auto pan = pair(view["pan"]);
+  auto zoom = finiteFloat(view["zoom"]);
   if (!pan || !zoom || *zoom < kMinZoom || *zoom > kMaxZoom) {
     return std::nullopt;
   }
   state.pan = *pan;
   state.zoom = *zoom;
-  for (const auto& [key, value] : *nodes->object()) {
+  for (const auto& [key, value] : nodes.items()) {
     auto id = nodeId(key);
-    auto position = pair(&value);
+    auto position = pair(value);
     if (!id || !position) {
       return std::nullopt;
     }
     state.nodePositions[*id] = *position;
   }
   return state;
+}
+
+}  // namespace
+
+std::string formatViewState(const ViewState& state) {
+  Json nodes = Json::object();
+  for (const auto& [id, position] : state.nodePositions) {
+    nodes[std::to_string(id.get())] = pairJson(position);
+  }
+  const Json root = {
+      {"version", kFormatVersion}, {"view", {{"pan", pairJson(state.pan)}, {"zoom", state.zoom}}}, {"nodes", nodes}};
+  return root.dump(2) + "\n";
+}
+
+std::optional<ViewState> parseViewState(std::string_view text) {
+  // Without exceptions: a damaged file is simply not a view state.
+  const Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded()) {
+    return std::nullopt;
+  }
+  return readViewState(root);
 }
 
 std::optional<ViewState> loadViewState(const std::filesystem::path& path) {

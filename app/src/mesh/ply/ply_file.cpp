@@ -4,8 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "file/replace_file.h"
 #include "mesh/ply.h"
-#include "mesh/util/replace_file.h"
 #include "ply_console.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "mesh/util/replace_file.h"
+#include "file/replace_file.h"
 
 #include <atomic>
 #include <cerrno>

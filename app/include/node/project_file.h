@@ -1,0 +1,61 @@
+// Project files: the whole node graph as JSON, so a designer picks the work up where it was left.
+// A file holds a format version, the Mesh node's source (a preset name, or a custom path stored
+// relative to the project file when the mesh lies beside or below it), every node by its stable type
+// name (the title of its class in the add-node menus) with its place in the editor and every
+// parameter entry by group and name, the viewed node, and every link by node number and pin names.
+// Simulation states are not kept: a simulation node opens stopped, with its parameters.
+//
+// Plain code without a GUI: the view hands in the editor's node positions and takes back a graph.
+//
+//   std::string problem = saveProject(projectPath("petal"), graph, positions);  // empty on success
+//   ProjectLoad opened = loadProject(projectPath("petal"), context);
+//   if (opened.graph) { /* replace the open graph; show opened.message if any */ } else { /* show opened.message */ }
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "node/node_graph.h"
+#include "node/node_menu.h"
+
+inline constexpr int projectFormatVersion = 1;
+inline constexpr std::string_view projectExtension = ".orvessa";
+
+// Editor positions (canvas units, top-left corners) by node id.
+using NodePositions = std::map<int, glm::vec2>;
+
+struct ProjectLoad {
+  // The complete new graph, or null when the file was refused as a whole.
+  std::unique_ptr<NodeGraph> graph;
+  // Positions of the new graph's nodes, by their ids.
+  NodePositions positions;
+  // Why the file was refused, or what was adjusted while opening it (values brought into their
+  // bounds), one line each; empty when the file opened as it was.
+  std::string message;
+};
+
+// The file a typed path names: relative paths resolve against the working directory, and
+// ".orvessa" is appended when the name does not end in it.
+std::filesystem::path projectPath(std::string_view typed);
+
+// The JSON text of `graph` for a file in `projectFolder` (an absolute path).
+std::string formatProject(NodeGraph& graph, const NodePositions& positions, const std::filesystem::path& projectFolder);
+
+// Builds a new graph from the text of a file in `projectFolder`; nothing of it survives a refusal.
+// The message names the node or link concerned.
+// `lent` is what the view lends to the nodes it creates (see NodeMenuContext).
+ProjectLoad parseProject(std::string_view text, const std::filesystem::path& projectFolder,
+                         norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent = {});
+
+// Writes the file beside its target and renames it over it (an existing file keeps its permission
+// bits). Returns why it failed, or an empty string.
+std::string saveProject(const std::filesystem::path& path, NodeGraph& graph, const NodePositions& positions);
+
+// Reads and parses the file; every message starts with the file's name.
+ProjectLoad loadProject(const std::filesystem::path& path, norvale::webgpu::WGPUContext* context,
+                        const NodeMenuContext& lent = {});

@@ -1,0 +1,208 @@
+// The "File" menu of the "Nodes" window: new, open, save and save as, their shortcuts, and the popup
+// in which a path is typed (there is no native file dialog).
+#include <imgui.h>
+
+#include "mesh/mesh_node.h"
+#include "node/node_view.h"
+
+namespace ed = norvale::node_editor;
+
+namespace {
+
+constexpr const char* kPathPopup = "Project file";
+
+// The status is one line of the menu bar.
+std::string oneLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+    text.replace(at, 1, "; ");
+  }
+  return text;
+}
+
+// GLFW's key codes for letters are their upper-case ASCII codes, and the GLFW backend indexes
+// ImGui's key states by them.
+bool shortcut(char letter, bool shift) {
+  const ImGuiIO& io = ImGui::GetIO();
+  return io.KeyCtrl && io.KeyShift == shift && ImGui::IsKeyPressed(letter, false);
+}
+
+}  // namespace
+
+void NodeView::drawFileMenu() {
+  if (!ImGui::BeginMenu("File")) {
+    return;
+  }
+  if (ImGui::MenuItem("New", "Ctrl+N")) {
+    newProject();
+  }
+  if (ImGui::MenuItem("Open...", "Ctrl+O")) {
+    pathRequest = PathRequest::Open;
+  }
+  if (ImGui::MenuItem("Save", "Ctrl+S")) {
+    saveProject();
+  }
+  if (ImGui::MenuItem("Save as...", "Ctrl+Shift+S")) {
+    pathRequest = PathRequest::SaveAs;
+  }
+  ImGui::EndMenu();
+}
+
+void NodeView::handleFileShortcuts() {
+  if (pathRequest != PathRequest::None || ImGui::IsPopupOpen(kPathPopup)) {
+    return;
+  }
+  if (shortcut('N', false)) {
+    newProject();
+  } else if (shortcut('O', false)) {
+    pathRequest = PathRequest::Open;
+  } else if (shortcut('S', false)) {
+    saveProject();
+  } else if (shortcut('S', true)) {
+    pathRequest = PathRequest::SaveAs;
+  }
+}
+
+void NodeView::drawPathPopup() {
+  if (pathRequest != PathRequest::None && !ImGui::IsPopupOpen(kPathPopup)) {
+    const std::string current = projectFile.empty() ? std::string() : projectFile.string();
+    current.copy(typedPath, sizeof typedPath - 1);
+    typedPath[std::min(current.size(), sizeof typedPath - 1)] = '\0';
+    ImGui::OpenPopup(kPathPopup);
+  }
+  if (!ImGui::BeginPopup(kPathPopup)) {
+    pathRequest = PathRequest::None;
+    return;
+  }
+  ImGui::TextUnformatted(pathRequest == PathRequest::Open ? "Open project:" : "Save project as:");
+  if (ImGui::IsWindowAppearing()) {
+    ImGui::SetKeyboardFocusHere();
+  }
+  const bool entered = ImGui::InputText("##path", typedPath, sizeof typedPath, ImGuiInputTextFlags_EnterReturnsTrue);
+  const bool confirmed = ImGui::Button(pathRequest == PathRequest::Open ? "Open" : "Save") || entered;
+  ImGui::SameLine();
+  const bool cancelled = ImGui::Button("Cancel");
+  if (confirmed && typedPath[0] != '\0') {
+    const PathRequest request = pathRequest;
+    pathRequest = PathRequest::None;
+    ImGui::CloseCurrentPopup();
+    if (request == PathRequest::Open) {
+      openProject(typedPath);
+    } else {
+      saveProjectAs(typedPath);
+    }
+  } else if (cancelled) {
+    pathRequest = PathRequest::None;
+    ImGui::CloseCurrentPopup();
+  }
+  ImGui::EndPopup();
+}
+
+void NodeView::newProject() {
+  auto fresh = std::make_unique<NodeGraph>(context);
+  fresh->addNode<MeshNode>();
+  fresh->selectNode(fresh->rootNode());
+  replaceGraph(std::move(fresh), {});
+  createdNode = rootNode;
+  projectFile.clear();
+  message = "New project.";
+}
+
+bool NodeView::openProject(std::string_view typed) {
+  const std::filesystem::path path = projectPath(typed);
+  ProjectLoad opened = loadProject(path, context, NodeMenuContext{camera, input});
+  if (!opened.graph) {
+    message = oneLine("Could not open: " + opened.message);
+    return false;
+  }
+  replaceGraph(std::move(opened.graph), opened.positions);
+  projectFile = path;
+  message = oneLine("Opened " + path.filename().string() + (opened.message.empty() ? "." : ": " + opened.message));
+  return true;
+}
+
+bool NodeView::saveProject() {
+  if (projectFile.empty()) {
+    pathRequest = PathRequest::SaveAs;
+    return false;
+  }
+  return saveProjectAs(projectFile.string());
+}
+
+bool NodeView::saveProjectAs(std::string_view typed) {
+  const std::filesystem::path path = projectPath(typed);
+  const std::string text = currentProjectText(path.parent_path());
+  const std::string problem = ::saveProject(path, *nodes, nodePositions());
+  if (!problem.empty()) {
+    message = "Could not save: " + problem;
+    return false;
+  }
+  projectFile = path;
+  savedText = text;
+  unsaved = false;
+  message = "Saved " + path.filename().string() + ".";
+  return true;
+}
+
+std::string NodeView::windowTitle() const {
+  if (projectFile.empty()) {
+    return unsaved ? "Orvessa - unsaved project *" : "Orvessa";
+  }
+  return "Orvessa - " + projectFile.filename().string() + (unsaved ? " *" : "");
+}
+
+NodePositions NodeView::nodePositions() const {
+  NodePositions positions;
+  if (!editor) {
+    return positions;
+  }
+  ed::EditorContext* previous = ed::currentEditor();
+  ed::setCurrentEditor(editor.get());
+  const NodeGraphStorage& storage = nodes->graph();
+  for (NodeVertex v = 0; v < boost::num_vertices(storage); ++v) {
+    const int id = storage[v]->id;
+    const ImVec2 at = ed::getNodePosition(static_cast<std::uint64_t>(id));
+    positions[id] = glm::vec2(at.x, at.y);
+  }
+  ed::setCurrentEditor(previous);
+  return positions;
+}
+
+std::string NodeView::currentProjectText(const std::filesystem::path& folder) {
+  return formatProject(*nodes, nodePositions(), folder);
+}
+
+void NodeView::trackUnsavedChanges() {
+  const std::filesystem::path folder =
+      projectFile.empty() ? std::filesystem::current_path() : projectFile.parent_path();
+  const std::string text = currentProjectText(folder);
+  if (baselineFrames > 0) {
+    --baselineFrames;
+    savedText = text;
+  }
+  unsaved = text != savedText;
+}
+
+void NodeView::replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions) {
+  // The old graph's nodes shut down here (a running simulation stops).
+  nodes = std::move(graph);
+  rootNode = nodes->rootNode();
+  createdNode = nullptr;
+  pathRequest = PathRequest::None;
+  followSelection();
+  if (editor) {
+    ed::EditorContext* previous = ed::currentEditor();
+    ed::setCurrentEditor(editor.get());
+    ed::clearSelection();
+    for (const auto& [id, position] : positions) {
+      ed::setNodePosition(static_cast<std::uint64_t>(id), ImVec2(position.x, position.y));
+    }
+    ed::setCurrentEditor(previous);
+  }
+  // The editor selects what the graph has selected.
+  nodes->selectNode(nodes->selectedNode());
+  fitView = true;
+  baselineFrames = kBaselineFrames;
+}

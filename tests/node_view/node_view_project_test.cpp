@@ -1,0 +1,152 @@
+// Project files in the view: the "File" shortcuts and the typed path, the title's unsaved mark, and
+// files that cannot be opened leaving the open graph exactly as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "node_view/node_view_harness.h"
+#include "transform/value_ramp_node.h"
+
+namespace node_view_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string fileText(const fs::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::size_t nodeCount(NodeView& view) {
+  return boost::num_vertices(view.graph().graph());
+}
+
+TEST_F(NodeViewTest, ShortcutsSaveToATypedPathStartAnewAndOpenIt) {
+  auto* ramp = addFromMenu<ValueRampNode>("Transform", "Value ramp");
+  ASSERT_NE(ramp, nullptr);
+  idle();
+  EXPECT_EQ(view->windowTitle(), "Orvessa - unsaved project *");
+
+  pressShortcut('S');  // no file yet: asks for one
+  ASSERT_NE(topPopup(), nullptr);
+  typeLine("petal");
+
+  ASSERT_TRUE(fs::exists("petal.orvessa")) << view->projectMessage();
+  EXPECT_EQ(view->windowTitle(), "Orvessa - petal.orvessa");
+  EXPECT_EQ(view->projectMessage(), "Saved petal.orvessa.");
+
+  ramp->params.configuration.entry("stops").commit(3);
+  ramp->params.syncStops();
+  idle();
+  EXPECT_EQ(view->windowTitle(), "Orvessa - petal.orvessa *");
+  pressShortcut('S');  // saves to the same file without asking
+  EXPECT_EQ(topPopup(), nullptr);
+  EXPECT_EQ(view->windowTitle(), "Orvessa - petal.orvessa");
+
+  pressShortcut('N');
+  EXPECT_EQ(nodeCount(*view), 1u);
+  EXPECT_EQ(view->getSelectedNode(), root());
+  EXPECT_EQ(view->windowTitle(), "Orvessa");
+
+  pressShortcut('O');
+  typeLine("petal");
+
+  ASSERT_EQ(nodeCount(*view), 2u) << view->projectMessage();
+  EXPECT_EQ(linkCount(), 1u);
+  auto* opened = dynamic_cast<ValueRampNode*>(view->getSelectedNode());
+  ASSERT_NE(opened, nullptr) << "the node selected when saved is selected again";
+  EXPECT_EQ(opened->params.stopCount(), 3);
+  EXPECT_NE(locate(*opened), std::nullopt) << "drawn in the editor";
+  EXPECT_EQ(view->windowTitle(), "Orvessa - petal.orvessa");
+}
+
+TEST_F(NodeViewTest, SaveAsAsksForAPathEvenWithAFile) {
+  ASSERT_TRUE(view->saveProjectAs("first"));
+  pressShortcut('S', true);
+  ASSERT_NE(topPopup(), nullptr);
+  typeLine("second");  // the field holds the current file's path, selected: typing replaces it
+
+  EXPECT_TRUE(fs::exists("second.orvessa"));
+  EXPECT_EQ(view->windowTitle(), "Orvessa - second.orvessa");
+}
+
+struct BadFile {
+  const char* name;
+  // The file's text, made from a good one.
+  std::function<std::string(json)> text;
+  const char* message;
+  bool opens = false;  // out-of-range values are brought into bounds, not refused
+};
+
+TEST_F(NodeViewTest, FilesThatCannotBeOpenedLeaveTheOpenGraphAsItWas) {
+  auto* first = addFromMenu<ValueRampNode>("Transform", "Value ramp");
+  auto* second = addFromMenu<ValueRampNode>("Transform", "Value ramp");
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(view->graph().createLink(first->findOutput("vertex values"), second->findInput("vertex values")));
+  idle();
+  ASSERT_TRUE(view->saveProjectAs("good"));
+  const json good = json::parse(fileText("good.orvessa"));
+  auto link = [](int from, const char* fromPin, int to, const char* toPin) {
+    return json{{"from", {{"node", from}, {"pin", fromPin}}}, {"to", {{"node", to}, {"pin", toPin}}}};
+  };
+  auto edited = [](std::function<void(json&)> edit) {
+    return [edit](json file) {
+      edit(file);
+      return file.dump();
+    };
+  };
+
+  const std::vector<BadFile> cases = {
+      {"not JSON", [](json) { return std::string("petal graph"); }, "bad.orvessa: not a project file"},
+      {"truncated", [](json file) { return file.dump(2).substr(0, 200); }, "bad.orvessa: not a project file"},
+      {"newer version", edited([](json& f) { f["version"] = 2; }), "format version 2 by a newer Orvessa"},
+      {"unknown node type", edited([](json& f) { f["nodes"][1]["type"] = "Sparkle"; }),
+       "node 1: unknown node type \"Sparkle\""},
+      {"unknown parameter", edited([](json& f) { f["nodes"][2]["parameters"]["Config"]["sparkle"] = 1; }),
+       "node 2 (Value ramp): unknown parameter \"Config/sparkle\""},
+      {"link to a missing pin", edited([&](json& f) { f["links"].push_back(link(1, "vertex values", 2, "petals")); }),
+       "node 2 (Value ramp) has no input \"petals\""},
+      {"cycle", edited([&](json& f) { f["links"].push_back(link(2, "vertex values", 1, "vertex values")); }),
+       "the link would close a cycle"},
+      {"second link into one input", edited([&](json& f) { f["links"].push_back(link(0, "mesh", 2, "mesh")); }),
+       "Value ramp.mesh): that input already has a link"},
+      {"missing mesh file", edited([](json& f) {
+         f["mesh"] = {{"path", "gone.ply"}};
+       }),
+       "the Mesh node: could not load"},
+      {"value out of range", edited([](json& f) { f["nodes"][1]["parameters"]["Stops"]["position 1"] = 7.5; }),
+       "node 1 (Value ramp): parameter \"Stops/position 1\" = 7.5 is out of its bounds [0, 1]; set to 1", true},
+  };
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream("bad.orvessa") << c.text(good);
+    NodeGraph* before = &view->graph();
+
+    EXPECT_EQ(view->openProject("bad"), c.opens);
+
+    EXPECT_NE(view->projectMessage().find(c.message), std::string::npos) << view->projectMessage();
+    if (!c.opens) {
+      EXPECT_EQ(&view->graph(), before);
+      EXPECT_EQ(nodeCount(*view), 3u);
+      EXPECT_EQ(linkCount(), 3u);
+    }
+    idle();
+  }
+  auto* clamped = dynamic_cast<ValueRampNode*>(view->graph().findNode(first->id));
+  ASSERT_NE(clamped, nullptr);
+  EXPECT_EQ(clamped->params.stopValues.getFloat("position 1"), 1.0f);
+
+  EXPECT_FALSE(view->openProject("absent"));
+  EXPECT_EQ(view->projectMessage(), "Could not open: absent.orvessa: could not read the file (is the name right?)");
+}
+
+}  // namespace
+}  // namespace node_view_testing

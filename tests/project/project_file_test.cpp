@@ -1,0 +1,196 @@
+// Project files: every node kind of the menus survives save and open with its place, parameters and
+// links; the Mesh node's custom file is kept relative to the project when it lies below it; typed
+// paths become project file names.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "camera/camera.h"
+#include "mesh/mesh_node.h"
+#include "node/node_menu.h"
+#include "node/project_file.h"
+#include "node/simulation_node.h"
+#include "project/project_fixture.h"
+#include "support/fake_window_input.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using project_testing::addMesh;
+using project_testing::describe;
+using project_testing::ProjectTest;
+using project_testing::setEveryParameter;
+using testing_support::readFile;
+
+// Walks the menu table, so a node kind added to a menu is covered here without a new test.
+TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
+  // What the view lends to the nodes that follow the 3D view (painting).
+  Camera camera(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f);
+  FakeWindowInput input;
+  const NodeMenuContext lent{&camera, &input};
+  int kinds = 0;
+  for (const NodeMenu& menu : nodeMenus()) {
+    for (const NodeMenuItem& item : menu.items) {
+      SCOPED_TRACE(std::string(menu.title) + " / " + item.title);
+      NodeGraph graph(context);
+      MeshNode* mesh = addMesh(graph, 2);
+      Node* node = item.add(graph, lent);
+      ASSERT_NE(node, nullptr);
+      graph.flushPendingLinks();
+      setEveryParameter(*node);
+      graph.selectNode(node);
+      const NodePositions positions = {{mesh->id, {-12.5f, 40.0f}}, {node->id, {310.25f, 0.125f}}};
+      const fs::path path = folder.path / "kind.orvessa";
+
+      ASSERT_EQ(saveProject(path, graph, positions), "");
+      ProjectLoad opened = loadProject(path, context, lent);
+
+      ASSERT_NE(opened.graph, nullptr) << opened.message;
+      EXPECT_EQ(opened.message, "");
+      EXPECT_EQ(describe(*opened.graph, opened.positions), describe(graph, positions));
+      // "play on reset" is on now, yet a simulation opens stopped.
+      opened.graph->evaluate();
+      if (auto* simulation = dynamic_cast<SimulationNode*>(opened.graph->selectedNode())) {
+        EXPECT_TRUE(simulation->simulationParams.playOnReset());
+        EXPECT_FALSE(simulation->isRunning());
+      }
+      ++kinds;
+    }
+  }
+  EXPECT_GT(kinds, 0);
+}
+
+TEST_F(ProjectTest, MenuTitlesNameEachNodeKindOnce) {
+  std::set<std::string> titles;
+  for (const NodeMenu& menu : nodeMenus()) {
+    for (const NodeMenuItem& item : menu.items) {
+      EXPECT_TRUE(titles.insert(item.title).second) << item.title << " would name two kinds in a file";
+      EXPECT_NE(std::string(item.title), "Mesh") << "the root node's type name";
+    }
+  }
+}
+
+TEST_F(ProjectTest, CustomMeshIsStoredRelativeOnlyBesideOrBelowTheProject) {
+  struct Case {
+    const char* name;
+    fs::path mesh;          // relative to the temporary folder, or absolute
+    const char* projectIn;  // folder of the project, in the temporary folder
+    std::string stored;     // what the file holds
+  };
+  const fs::path preset = fs::absolute("data/mimulus.ply");
+  const std::vector<Case> cases = {
+      {"beside", "work/petal.ply", "work", "petal.ply"},
+      {"below", "work/meshes/petal.ply", "work", "meshes/petal.ply"},
+      {"elsewhere", preset, "work", preset.generic_string()},
+      {"above", "petal.ply", "work/sub", (folder.path / "petal.ply").generic_string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path meshFile = folder.path / c.mesh;
+    if (meshFile != preset) {
+      fs::create_directories(meshFile.parent_path());
+      fs::copy_file(preset, meshFile, fs::copy_options::overwrite_existing);
+    }
+    fs::create_directories(folder.path / c.projectIn);
+    NodeGraph graph(context);
+    auto* mesh = graph.addNode<MeshNode>();
+    mesh->customPath = meshFile.string();
+    mesh->useCustom = true;
+    ASSERT_TRUE(mesh->load());
+    const fs::path project = folder.path / c.projectIn / "p.orvessa";
+
+    ASSERT_EQ(saveProject(project, graph, {}), "");
+
+    EXPECT_EQ(nlohmann::json::parse(readFile(project))["mesh"]["path"], c.stored);
+    ProjectLoad opened = loadProject(project, context);
+    ASSERT_NE(opened.graph, nullptr) << opened.message;
+    const auto& reopened = dynamic_cast<const MeshNode&>(*opened.graph->rootNode());
+    EXPECT_TRUE(reopened.useCustom);
+    EXPECT_EQ(fs::path(reopened.customPath), meshFile.lexically_normal());
+  }
+}
+
+TEST_F(ProjectTest, TheShownMeshIsSavedWhilePanelEditsAreUnfinished) {
+  struct Case {
+    const char* name;
+    const char* customPath;  // typed, never loaded
+    int selectedPreset;      // chosen, not yet loaded
+  };
+  const std::vector<Case> cases = {
+      {"custom ticked, path empty", "", 2},
+      {"custom path half typed", "data/mimu", 2},
+      {"another preset chosen", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NodeGraph graph(context);
+    MeshNode* mesh = addMesh(graph, 2);
+    mesh->useCustom = *c.customPath != '\0' || c.selectedPreset == 2;
+    mesh->customPath = c.customPath;
+    mesh->selectedPreset = c.selectedPreset;
+
+    ASSERT_EQ(saveProject(folder.path / "p.orvessa", graph, {}), "");
+
+    EXPECT_EQ(nlohmann::json::parse(readFile(folder.path / "p.orvessa"))["mesh"],
+              (nlohmann::json{{"preset", "Mimulus"}}));
+  }
+}
+
+TEST_F(ProjectTest, ProjectAndItsMeshMoveTogether) {
+  fs::create_directories(folder.path / "before");
+  fs::copy_file("data/mimulus.ply", folder.path / "before/petal.ply");
+  NodeGraph graph(context);
+  auto* mesh = graph.addNode<MeshNode>();
+  mesh->customPath = (folder.path / "before/petal.ply").string();
+  mesh->useCustom = true;
+  ASSERT_TRUE(mesh->load());
+  ASSERT_EQ(saveProject(folder.path / "before/p.orvessa", graph, {}), "");
+
+  fs::rename(folder.path / "before", folder.path / "after");
+  ProjectLoad opened = loadProject(folder.path / "after/p.orvessa", context);
+
+  ASSERT_NE(opened.graph, nullptr) << opened.message;
+  EXPECT_EQ(dynamic_cast<const MeshNode&>(*opened.graph->rootNode()).customPath,
+            (folder.path / "after/petal.ply").string());
+}
+
+TEST_F(ProjectTest, SavingKeepsTheReplacedFilesPermissions) {
+  const fs::path path = folder.path / "shared.orvessa";
+  testing_support::writeFile(path, "old");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  NodeGraph graph(context);
+  addMesh(graph, 0);
+
+  ASSERT_EQ(saveProject(path, graph, {}), "");
+
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"shared.orvessa"}) << "no temporary left behind";
+  EXPECT_NE(loadProject(path, context).graph, nullptr);
+}
+
+TEST_F(ProjectTest, SavingIntoAMissingFolderSaysSoAndWritesNothing) {
+  NodeGraph graph(context);
+  addMesh(graph, 0);
+
+  const std::string problem = saveProject(folder.path / "missing/p.orvessa", graph, {});
+
+  EXPECT_NE(problem.find("p.orvessa: could not write"), std::string::npos) << problem;
+  EXPECT_TRUE(folder.entries().empty());
+}
+
+TEST_F(ProjectTest, TypedPathsResolveAgainstTheWorkingFolderWithTheExtension) {
+  const fs::path here = fs::current_path();
+  const std::vector<std::pair<std::string, fs::path>> cases = {
+      {"petal", here / "petal.orvessa"},
+      {"work/petal.orvessa", here / "work/petal.orvessa"},
+      {"/tmp/petal.json", "/tmp/petal.json.orvessa"},
+      {"../petal.v2", here / "../petal.v2.orvessa"},
+  };
+  for (const auto& [typed, expected] : cases) {
+    EXPECT_EQ(projectPath(typed), expected) << typed;
+  }
+}
+
+}  // namespace
