@@ -8,19 +8,19 @@
 #include "diffusion/diffusion_node.h"
 #include "node/node_graph.h"
 #include "node/test_nodes.h"
-#include "support/gpu_context.h"
+#include "support/gpu_graph.h"
 #include "support/quad_mesh.h"
 #include "support/simulation_wait.h"
 
 namespace {
 
-class DiffusionNodeTest : public ::testing::Test {
+class DiffusionNodeTest : public testsupport::GpuGraphTest {
  protected:
   void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
-    graph = std::make_unique<NodeGraph>(context);
-    root = graph->addNode<RootNode>();
+    GpuGraphTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     root->outputs[0].data = testsupport::quadMesh(*context);
     source = graph->addNode<SourceNode>();
     node = graph->addNode<DiffusionNode>();
@@ -28,17 +28,12 @@ class DiffusionNodeTest : public ::testing::Test {
     linkId = graph->createLink(source->findOutput("out"), node->findInput("concentrations")).value();
     publish({1, 0, 0, 0});
   }
-  void TearDown() override { graph.reset(); }
-
   void publish(Values values) {
     source->outputs[0].data = std::make_shared<Values>(std::move(values));
     graph->evaluate();
   }
   const Values* output() const { return static_cast<const Values*>(node->outputs[0].data.get()); }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
-  std::unique_ptr<NodeGraph> graph;
-  RootNode* root = nullptr;
   SourceNode* source = nullptr;
   DiffusionNode* node = nullptr;
   int linkId = 0;

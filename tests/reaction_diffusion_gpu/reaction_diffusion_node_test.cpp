@@ -9,7 +9,7 @@
 #include "node/node_graph.h"
 #include "node/test_nodes.h"
 #include "reaction_diffusion/reaction_diffusion_nodes.h"
-#include "support/gpu_context.h"
+#include "support/gpu_graph.h"
 #include "support/quad_mesh.h"
 #include "support/simulation_wait.h"
 
@@ -38,26 +38,23 @@ struct StepCounter : ReactionTerms<StepCounter> {
 };
 
 template <class T>
-class ReactionDiffusionGraph : public ::testing::Test {
+class ReactionDiffusionGraph : public testsupport::GpuGraphTest {
  protected:
   void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
-    graph = std::make_unique<NodeGraph>(context);
-    root = graph->addNode<RootNode>();
+    GpuGraphTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     root->outputs[0].data = testsupport::quadMesh(*context);
     node = graph->addNode<ReactionDiffusionNode<T>>();
     graph->flushPendingLinks();
     graph->evaluate();
   }
-  void TearDown() override { graph.reset(); }
-
   const Values* output(int index) const { return static_cast<const Values*>(node->outputs[index].data.get()); }
-  const ReactionDiffusion<T>& model() const { return *std::static_pointer_cast<ReactionDiffusion<T>>(node->simulation()); }
+  const ReactionDiffusion<T>& model() const {
+    return *std::static_pointer_cast<ReactionDiffusion<T>>(node->simulation());
+  }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
-  std::unique_ptr<NodeGraph> graph;
-  RootNode* root = nullptr;
   ReactionDiffusionNode<T>* node = nullptr;
 };
 

@@ -11,7 +11,7 @@
 #include "node/node_graph.h"
 #include "node/test_nodes.h"
 #include "selection/vertex_set.h"
-#include "support/gpu_context.h"
+#include "support/gpu_graph.h"
 #include "venation/venation_fixtures.h"
 #include "venation/venation_node.h"
 
@@ -34,13 +34,13 @@ struct RootsNode : LoggingNode {
   void evaluate(InputUpdate& update) override { record(update); }
 };
 
-class VenationGraphTest : public ::testing::Test {
+class VenationGraphTest : public testsupport::GpuGraphTest {
  protected:
   void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
-    graph = std::make_unique<NodeGraph>(context);
-    root = graph->addNode<RootNode>();
+    GpuGraphTest::SetUp();
+    if (HasFatalFailure()) {
+      return;
+    }
     mesh = std::make_shared<Mesh>(*context, gridData(12));
     root->outputs[0].data = mesh;
     roots = graph->addNode<RootsNode>();
@@ -48,17 +48,12 @@ class VenationGraphTest : public ::testing::Test {
     graph->flushPendingLinks();
     ASSERT_TRUE(graph->createLink(roots->findOutput("vertex selection"), venation->findInput("root vertices")));
   }
-  void TearDown() override { graph.reset(); }
-
   void publishRoots(const std::vector<std::size_t>& vertices) {
     roots->publish(mesh->elements, vertices);
     graph->evaluate();
   }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
-  std::unique_ptr<NodeGraph> graph;
   std::shared_ptr<Mesh> mesh;
-  RootNode* root = nullptr;
   RootsNode* roots = nullptr;
   VenationNode* venation = nullptr;
 };
