@@ -8,8 +8,10 @@
 #include <numeric>
 #include <vector>
 
-#include <Eigen/SparseCore>
 #include <benchmark/benchmark.h>
+#include <Eigen/SparseCore>
+
+#include "node/denormals.h"
 
 #include "diffusion/diffusion.h"
 #include "diffusion/per_triangle_diffusion.h"
@@ -105,4 +107,11 @@ BENCHMARK(BM_DiffusionStepEigen)->Apply(meshArguments)->Unit(benchmark::kMicrose
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Kernels are measured as simulation workers run them: with subnormals flushed to zero.
+int main(int argc, char** argv) {
+  flushDenormalsOnThisThread();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "node/denormals.h"
+
 #include "eigen_operator.h"
 #include "petal_meshes.h"
 #include "reaction_diffusion/initial_arrays.h"
@@ -90,4 +92,11 @@ BENCHMARK(BM_EigenProduct)->Apply(meshArguments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Kernels are measured as simulation workers run them: with subnormals flushed to zero.
+int main(int argc, char** argv) {
+  flushDenormalsOnThisThread();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

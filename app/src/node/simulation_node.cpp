@@ -2,6 +2,7 @@
 
 #include <boost/container_hash/hash.hpp>
 
+#include "node/denormals.h"
 #include "node/input_update.h"
 #include "node/version.h"
 
@@ -21,7 +22,10 @@ void SimulationNode::play() {
   running.store(true);
   playedSinceSync = true;
   // The handle keeps the model alive for the whole run, even if the node replaces it meanwhile.
-  worker = std::thread([this, model] { run(model); });
+  worker = std::thread([this, model] {
+    flushDenormalsOnThisThread();
+    run(model);
+  });
 }
 
 std::optional<std::chrono::steady_clock::time_point> SimulationNode::nextChange(
