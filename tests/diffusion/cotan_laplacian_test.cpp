@@ -31,10 +31,18 @@ std::vector<NamedMesh> meshFamily() {
       {"two triangles with a border", fixtures::twoTriangles},
       {"texture seam", fixtures::seamQuad},
       {"grid", fixtures::grid},
-      {"obtuse triangle", [] { return makeMesh({{0, 0, 0}, {4, 0, 0}, {2, 0.3f, 0}}, {0, 1, 2}); }},
-      {"sliver", [] { return makeMesh({{0, 0, 0}, {1, 0, 0}, {0.5f, 1e-4f, 0}, {0.5f, -1, 0}}, {0, 1, 2, 0, 3, 1}); }},
+      {"obtuse triangle",
+       [] {
+         return makeMesh({{0, 0, 0}, {4, 0, 0}, {2, 0.3f, 0}}, {0, 1, 2});
+       }},
+      {"sliver",
+       [] {
+         return makeMesh({{0, 0, 0}, {1, 0, 0}, {0.5f, 1e-4f, 0}, {0.5f, -1, 0}}, {0, 1, 2, 0, 3, 1});
+       }},
       {"zero-area triangle beside a good one",
-       [] { return makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5f, 1, 0}}, {0, 1, 2, 0, 1, 3}); }},
+       [] {
+         return makeMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0.5f, 1, 0}}, {0, 1, 2, 0, 1, 3});
+       }},
   };
   for (const char* file : testsupport::presetFiles) {
     family.push_back({file, [file] { return testsupport::loadPresetMesh(file); }});

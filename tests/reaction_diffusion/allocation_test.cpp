@@ -40,9 +40,7 @@ TEST(SteadyPlay, AStepAndItsPublicationAllocateNothing) {
   const GrayScott::Params params;
   auto [u0, v0] = initialArrays<GrayScott>(params, mesh->vertices().size(), nullptr, nullptr);
   ReactionDiffusion<GrayScott> model(*mesh, params, u0, v0);
-  auto capture = [&](ReactionDiffusionState& slot) {
-    model.copyState(slot.u, slot.v);
-  };
+  auto capture = [&](ReactionDiffusionState& slot) { model.copyState(slot.u, slot.v); };
   ReactionDiffusionState prototype;
   capture(prototype);
   auto pool = SnapshotPool<ReactionDiffusionState>::create(prototype);

@@ -8,7 +8,8 @@
 namespace testsupport {
 
 // Polls `done` until it holds (true) or 20 s pass (false); `frame` runs between polls.
-inline bool waitFor(const std::function<bool()>& done, const std::function<void()>& frame = [] {}) {
+inline bool waitFor(
+    const std::function<bool()>& done, const std::function<void()>& frame = [] {}) {
   using namespace std::chrono_literals;
   const auto deadline = std::chrono::steady_clock::now() + 20s;
   while (!done()) {

@@ -117,13 +117,15 @@ class CotanLaplacian {
   template <class Kernel>
   void visit(Kernel&& kernel) const {
     if (narrow) {
-      kernel(Rows<NarrowColumns>{offsets.data(), weightList.data(), rowSums.data(),
-                                 NarrowColumns{narrowColumns.data()}});
+      kernel(
+          Rows<NarrowColumns>{offsets.data(), weightList.data(), rowSums.data(), NarrowColumns{narrowColumns.data()}});
     } else {
       kernel(Rows<WideColumns>{offsets.data(), weightList.data(), rowSums.data(), WideColumns{wideColumns.data()}});
     }
   }
-  bool hasNarrowColumns() const { return narrow; }
+  bool hasNarrowColumns() const {
+    return narrow;
+  }
 
   // (L u)_i for one row; u holds one value per merged vertex. For tests and checks.
   float applyRow(std::size_t i, const float* u) const;
