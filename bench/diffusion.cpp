@@ -11,8 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <Eigen/SparseCore>
 
-#include "node/denormals.h"
-
 #include "diffusion/diffusion.h"
 #include "diffusion/per_triangle_diffusion.h"
 #include "eigen_operator.h"
@@ -95,23 +93,8 @@ void BM_DiffusionStepEigen(benchmark::State& state) {
   reportRows(state, start.size());
 }
 
-void meshArguments(benchmark::internal::Benchmark* b) {
-  for (int mesh = 0; mesh < bench::meshCount; ++mesh) {
-    b->Arg(mesh);
-  }
-}
-
-BENCHMARK(BM_DiffusionStepPerTriangle)->Apply(meshArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DiffusionStepFast)->Apply(meshArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DiffusionStepEigen)->Apply(meshArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiffusionStepPerTriangle)->Apply(bench::meshArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiffusionStepFast)->Apply(bench::meshArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DiffusionStepEigen)->Apply(bench::meshArguments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Kernels are measured as simulation workers run them: with subnormals flushed to zero.
-int main(int argc, char** argv) {
-  flushDenormalsOnThisThread();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

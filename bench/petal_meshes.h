@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "mesh/elements/half_edge_mesh.h"
 #include "mesh/ply.h"
 #include "petal_shapes.h"
@@ -53,6 +55,13 @@ inline const HalfEdgeMesh* petalMesh(int index) {
 inline const char* meshName(int index) {
   static const char* names[] = {"platycodon", "platycodon_dense", "mimulus", "generated_500k"};
   return names[index];
+}
+
+// One benchmark run per mesh: ->Apply(bench::meshArguments).
+inline void meshArguments(benchmark::internal::Benchmark* b) {
+  for (int mesh = 0; mesh < meshCount; ++mesh) {
+    b->Arg(mesh);
+  }
 }
 
 }  // namespace bench

@@ -8,8 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "node/denormals.h"
-
 #include "eigen_operator.h"
 #include "petal_meshes.h"
 #include "reaction_diffusion/initial_arrays.h"
@@ -80,23 +78,8 @@ void BM_EigenProduct(benchmark::State& state) {
   report(state, std::vector<float>(u.data(), u.data() + u.size()), {});
 }
 
-void meshArguments(benchmark::internal::Benchmark* b) {
-  for (int mesh = 0; mesh < bench::meshCount; ++mesh) {
-    b->Arg(mesh);
-  }
-}
-
-BENCHMARK(BM_GrayScottFast)->Apply(meshArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GrayScottMidpointWrittenOut)->Apply(meshArguments)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EigenProduct)->Apply(meshArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrayScottFast)->Apply(bench::meshArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GrayScottMidpointWrittenOut)->Apply(bench::meshArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EigenProduct)->Apply(bench::meshArguments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Kernels are measured as simulation workers run them: with subnormals flushed to zero.
-int main(int argc, char** argv) {
-  flushDenormalsOnThisThread();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

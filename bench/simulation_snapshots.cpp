@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "node/denormals.h"
-
 #include "node/snapshot_pool.h"
 #include "petal_meshes.h"
 #include "reaction_diffusion/initial_arrays.h"
@@ -76,12 +74,3 @@ BENCHMARK(BM_WorkerIterations)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// Kernels are measured as simulation workers run them: with subnormals flushed to zero.
-int main(int argc, char** argv) {
-  flushDenormalsOnThisThread();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -160,4 +160,3 @@ void BM_VenationSteps(benchmark::State& state) {
 
 BENCHMARK(BM_VenationToSaturation)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_VenationSteps)->ArgsProduct({{0, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
