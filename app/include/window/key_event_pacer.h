@@ -6,7 +6,10 @@
 // at most once a frame: a change that would be the key's second one in the current frame is held
 // back, and everything after it waits behind it, so the GUI sees events in the order they
 // happened (a Ctrl released just after a tap of Delete is still down in the frame that sees Delete
-// go down). Repeats change no state; they pass straight on unless something waits before them.
+// go down). Once a key has gone down in a frame, releases wait for the next frame too, so the frame
+// that sees the press sees the modifiers held with it, whichever of them is let go first (scripted
+// input releases Ctrl before the letter of a Ctrl chord). Repeats change no state; they pass
+// straight on unless something waits before them.
 // Plain logic, fed by the window layer; it knows nothing of GLFW or the GUI.
 #pragma once
 
@@ -55,5 +58,6 @@ class KeyEventPacer {
   std::deque<KeyEvent> held_;
   // Keys that changed state in the current frame; a frame sees only a few, so a vector suffices.
   std::vector<int> changedThisFrame_;
+  bool pressedThisFrame_ = false;
   bool deliveredAtFrameEnd_ = false;
 };

@@ -24,6 +24,7 @@ void KeyEventPacer::onKey(const KeyEvent& event) {
 
 void KeyEventPacer::endFrame() {
   changedThisFrame_.clear();
+  pressedThisFrame_ = false;
   deliveredAtFrameEnd_ = false;
   while (!held_.empty() && mayDeliverNow(held_.front())) {
     const KeyEvent event = held_.front();
@@ -34,13 +35,20 @@ void KeyEventPacer::endFrame() {
 }
 
 bool KeyEventPacer::mayDeliverNow(const KeyEvent& event) const {
-  return !changesState(event) ||
-         std::find(changedThisFrame_.begin(), changedThisFrame_.end(), event.key) == changedThisFrame_.end();
+  if (!changesState(event)) {
+    return true;
+  }
+  // A release after a press would change the modifiers the pressed key is read with.
+  if (event.action == kKeyReleased && pressedThisFrame_) {
+    return false;
+  }
+  return std::find(changedThisFrame_.begin(), changedThisFrame_.end(), event.key) == changedThisFrame_.end();
 }
 
 void KeyEventPacer::deliver(const KeyEvent& event) {
   if (changesState(event)) {
     changedThisFrame_.push_back(event.key);
+    pressedThisFrame_ = pressedThisFrame_ || event.action == kKeyPressed;
   }
   deliver_(event);
 }
