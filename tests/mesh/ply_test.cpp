@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 
@@ -193,9 +194,11 @@ TEST(Ply, FileFunctionsReportOnTheConsole) {
   const int unwritable = savePly((path.parent_path() / "no_such_dir" / "x.ply").string(), mesh->arrays(), {}, false);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "MSH_PLY: No errors.\nMSH_PLY: No errors.\n"
-            "MSH_PLY: File was not open. Please open file first.\n"
-            "MSH_PLY: File was not open. Please open file first.\n"
-            "MSH_PLY: File was not open. Please open file first.\n");
+            "MSH_PLY: File was not open. Please open file first. no_such_file.ply: No such file or directory\n"
+            "MSH_PLY: File was not open. Please open file first. " +
+                path.parent_path().filename().string() +
+                ": is a folder\n"
+                "MSH_PLY: File was not open. Please open file first.\n");
   EXPECT_EQ(saved, kPlyOk);
   EXPECT_EQ(loaded, kPlyOk);
   EXPECT_EQ(missing, kPlyFileNotOpen);
@@ -203,6 +206,34 @@ TEST(Ply, FileFunctionsReportOnTheConsole) {
   EXPECT_EQ(unwritable, kPlyFileNotOpen);
   EXPECT_TRUE(data.positions.empty());
   std::filesystem::remove(path);
+}
+
+// Only regular files are read: a device without an end would be read until memory runs out, and a
+// pipe without a writer would block the caller forever.
+TEST(Ply, OnlyRegularFilesAreReadAndARefusalNamesTheFile) {
+  const std::filesystem::path fifo = std::filesystem::path(::testing::TempDir()) / "orvessa_pipe.ply";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    const char* detail;
+  } cases[] = {
+      {"/dev/zero", "zero: not a regular file"},
+      {fifo.string(), "orvessa_pipe.ply: not a regular file"},
+      {"/proc/self", "self: is a folder"},
+      {"/no/such/petal.ply", "petal.ply: No such file or directory"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.path);
+    MeshData data;
+    PlyReadNotes notes;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(loadPly(row.path, data, notes), kPlyFileNotOpen);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(notes.failure, row.detail);
+    EXPECT_TRUE(data.positions.empty());
+  }
+  std::filesystem::remove(fifo);
 }
 
 TEST(Ply, MismatchedColoursAreRefusedBeforeWriting) {

@@ -116,7 +116,9 @@ TEST_F(MeshNodeTest, MissingCustomFileKeepsTheMeshAndFallsBackToPresets) {
   node.useCustom = true;
   node.customPath = "data/no_such_petal.ply";
   node.load();
-  EXPECT_EQ(statusText(node), "Could not load.\nMSH_PLY: File was not open. Please open file first.");
+  EXPECT_EQ(statusText(node),
+            "Could not load.\nMSH_PLY: File was not open. Please open file first.\n"
+            "no_such_petal.ply: No such file or directory");
   EXPECT_FALSE(node.useCustom);
   EXPECT_EQ(node.mesh, first);
   EXPECT_EQ(node.outputs[0].data, first);

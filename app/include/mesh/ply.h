@@ -59,9 +59,10 @@ struct PlyReadNotes {
 int parsePly(std::string_view bytes, MeshData& data);
 int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes);
 
-// Reads the file and parses it; a file that cannot be read gives kPlyFileNotOpen. Prints a warning line
-// per skipped header line, then the status text (followed by the notes' failure, if any) on its own
-// line to standard output.
+// Reads the file in one read of its size and parses it. Only regular files are read: a folder, a device,
+// a pipe or a file that cannot be opened gives kPlyFileNotOpen at once, with the file's name and the
+// reason in the notes' failure. Prints a warning line per skipped header line, then the status text
+// (followed by the notes' failure, if any) on its own line to standard output.
 int loadPly(const std::string& path, MeshData& data);
 int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes);
 

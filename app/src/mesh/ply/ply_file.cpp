@@ -1,8 +1,13 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <system_error>
+#include <new>
+#include <stdexcept>
 
 #include "file/replace_file.h"
 #include "mesh/ply.h"
@@ -15,17 +20,56 @@ int report(int status) {
   return status;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    return false;  // opens on some systems, then reads as empty
-  }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+// Reads a regular file in one go. Anything else (a folder, a device such as /dev/zero that never
+// ends, a pipe that may never be written) is refused before a byte is read; the pipe is opened
+// without blocking so that refusing it cannot hang. On failure `why` names the file and the reason.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  auto fail = [&](const std::string& reason) {
+    why = (name.empty() ? path : name) + ": " + reason;
     return false;
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return fail(std::strerror(errno));
   }
-  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  return !file.bad();
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    return fail(std::strerror(errno));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return fail("is a folder");
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return fail("not a regular file");
+  }
+  try {
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+  } catch (const std::bad_alloc&) {
+    return fail("too large to read into memory");
+  } catch (const std::length_error&) {
+    return fail("too large to read into memory");
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return fail(std::strerror(errno));
+    }
+    if (got == 0) {
+      bytes.resize(done);  // the file shrank while it was read
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
 }
 
 }  // namespace
@@ -39,8 +83,9 @@ int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes) {
   data = MeshData{};
   notes = PlyReadNotes{};
   std::string bytes;
-  if (!readWholeFile(path, bytes)) {
-    return report(kPlyFileNotOpen);
+  if (!readWholeFile(path, bytes, notes.failure)) {
+    printPlyReadNotes(notes, kPlyFileNotOpen);
+    return kPlyFileNotOpen;
   }
   const int status = parsePly(bytes, data, notes);
   printPlyReadNotes(notes, status);
