@@ -229,7 +229,9 @@ TEST_F(SimulationNodeTest, TheWorkerWakesTheUiForEachRequestedStateAndWhenItsRun
   counting->gate.open();
   ASSERT_TRUE(waitForEnd());
   EXPECT_EQ(counting->iterationCount.load(), 5);
-  EXPECT_EQ(uiWakes.load(), 2) << "the end of the run did not wake the UI";
+  // The worker wakes the UI just after it says it stopped.
+  EXPECT_TRUE(waitFor([&] { return uiWakes.load() == 2; })) << "the end of the run did not wake the UI";
+  EXPECT_EQ(uiWakes.load(), 2);
   setUiWakeHook(nullptr);
 }
 
