@@ -4,9 +4,11 @@
 // step after step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +145,66 @@ TEST(CotanLaplacian, AZeroAreaTriangleAddsNothingAndLeavesNoNaN) {
   }
   for (float value : diffusion.concentrations()) {
     EXPECT_TRUE(std::isfinite(value));
+  }
+}
+
+// Rows far apart in the vertex order, or rows of 256 neighbours and more, need the wide storage;
+// every storage must step exactly like the rows written out entry by entry.
+std::unique_ptr<HalfEdgeMesh> shuffledGrid(int side) {
+  std::vector<std::uint32_t> place(static_cast<std::size_t>(side * side));
+  std::iota(place.begin(), place.end(), 0u);
+  std::shuffle(place.begin(), place.end(), std::mt19937(3));
+  std::vector<glm::vec3> positions(place.size());
+  std::vector<std::uint32_t> indices;
+  auto at = [&](int x, int y) { return place[static_cast<std::size_t>(y * side + x)]; };
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      positions[at(x, y)] = glm::vec3(x, y + 0.3f * std::sin(float(x)), 0.1f * float(x % 3));
+      if (x + 1 < side && y + 1 < side) {
+        indices.insert(indices.end(),
+                       {at(x, y), at(x + 1, y), at(x, y + 1), at(x, y + 1), at(x + 1, y), at(x + 1, y + 1)});
+      }
+    }
+  }
+  return fixtures::makeMesh(std::move(positions), std::move(indices));
+}
+
+std::unique_ptr<HalfEdgeMesh> fan(int triangles) {
+  std::vector<glm::vec3> positions = {{0, 0, 0}};
+  std::vector<std::uint32_t> indices;
+  for (int k = 0; k < triangles; ++k) {
+    const float angle = 6.2831853f * float(k) / float(triangles);
+    positions.emplace_back(std::cos(angle), std::sin(angle), 0.2f * float(k % 2));
+    indices.insert(indices.end(), {0u, std::uint32_t(k + 1), std::uint32_t((k + 1) % triangles + 1)});
+  }
+  return fixtures::makeMesh(std::move(positions), std::move(indices));
+}
+
+TEST(CotanLaplacian, EveryStorageStepsLikeTheRowsWrittenOut) {
+  const struct {
+    const char* name;
+    std::unique_ptr<HalfEdgeMesh> mesh;
+    bool narrow;
+  } cases[] = {
+      {"preset petal", testsupport::loadPresetMesh("platycodon.ply"), true},
+      {"fan of 255 triangles", fan(255), true},
+      {"fan of 256 triangles", fan(256), false},
+      {"shuffled 200 x 200 grid", shuffledGrid(200), false},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.mesh, nullptr);
+    const std::vector<float> initial = randomValues(row.mesh->vertices().size(), 11);
+    DiffusionParams params(0.01f);
+    Diffusion diffusion(*row.mesh, initial, &params);
+    const CotanLaplacian laplacian(*row.mesh);
+    EXPECT_EQ(laplacian.hasNarrowColumns(), row.narrow);
+    diffusion.step();
+    std::vector<float> expected(initial.size());
+    for (std::size_t i = 0; i < initial.size(); ++i) {
+      expected[i] = initial[i] + params.scalarD() * laplacian.applyRow(i, initial.data());
+    }
+    EXPECT_LT(relativeError(diffusion.concentrations(), expected), 1e-6f);
   }
 }
 

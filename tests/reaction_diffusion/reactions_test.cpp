@@ -136,10 +136,18 @@ TYPED_TEST(FastIteration, EqualsTheMidpointMethodWrittenOut) {
     auto [u0, v0] = initialArrays<TypeParam>(params, mesh->vertices().size(), nullptr, nullptr);
     ReactionDiffusion<TypeParam> fast(*mesh, params, u0, v0);
     MidpointReference<TypeParam> reference(*mesh, params, u0, v0);
+    Values uCopy, vCopy;
     for (int iteration = 1; iteration <= 10; ++iteration) {
       SCOPED_TRACE("iteration " + std::to_string(iteration) + ", " + std::to_string(mesh->vertices().size()) +
                    " vertices");
-      fast.iterate();
+      // Every other step also writes a copy of its result, as a step does for a snapshot.
+      if (iteration % 2 == 0) {
+        fast.iterate(uCopy, vCopy);
+        ASSERT_EQ(uCopy, fast.u());
+        ASSERT_EQ(vCopy, fast.v());
+      } else {
+        fast.iterate();
+      }
       reference.iterate();
       ASSERT_LT(relativeError(fast.u(), reference.u), 1e-5f);
       ASSERT_LT(relativeError(fast.v(), reference.v), 1e-5f);

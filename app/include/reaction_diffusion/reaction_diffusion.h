@@ -56,7 +56,14 @@ class ReactionDiffusion {
   }
 
   // One time step. Worker thread while the simulation plays.
-  void iterate();
+  void iterate() { advance<false>(nullptr, nullptr); }
+  // One time step that also leaves the new state in u and v, as copyState would, but written as
+  // the step computes it rather than read back in a second pass (for snapshots of big meshes).
+  void iterate(std::vector<float>& u, std::vector<float>& v) {
+    u.resize(state.size());
+    v.resize(state.size());
+    advance<true>(u.data(), v.data());
+  }
 
   // Both species into arrays of the mesh's vertex count; no allocation when they already have it.
   void copyState(std::vector<float>& u, std::vector<float>& v) const {
@@ -84,6 +91,9 @@ class ReactionDiffusion {
     }
   }
 
+  template <bool Copy>
+  void advance(float* uCopy, float* vCopy);
+
   std::vector<float> species(int which) const {
     std::vector<float> values(state.size());
     for (std::size_t i = 0; i < state.size(); ++i) {
@@ -102,24 +112,27 @@ class ReactionDiffusion {
 };
 
 template <class T>
-void ReactionDiffusion<T>::iterate() {
+template <bool Copy>
+void ReactionDiffusion<T>::advance(float* uCopy, float* vCopy) {
   const glm::vec2 D(uDiffusion.scalarD(), vDiffusion.scalarD());
   const typename T::Rates rates(parameters);
-  const std::size_t n = state.size();
   glm::vec2* now = state.data();
   glm::vec2* half = mid.data();
   auto reaction = [&](glm::vec2 s) { return glm::vec2(T::rateU(rates, s.x, s.y), T::rateV(rates, s.x, s.y)); };
   glm::vec2 low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity());
   laplacian.visit([&](const auto& rows) {
     const float halfStep = 0.5f * dt;
-    for (std::size_t i = 0; i < n; ++i) {
-      half[i] = now[i] + (D * rows.apply(i, now) + reaction(now[i])) * halfStep;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      now[i] += (D * rows.apply(i, half) + reaction(half[i])) * dt;
+    rows.sweep(now, [&](std::size_t i, glm::vec2 ln) { half[i] = now[i] + (D * ln + reaction(now[i])) * halfStep; });
+    // Reads half only: the sweep's own writes to now never feed back into its sums.
+    rows.sweep(half, [&](std::size_t i, glm::vec2 lh) {
+      now[i] += (D * lh + reaction(half[i])) * dt;
+      if constexpr (Copy) {
+        uCopy[i] = now[i].x;
+        vCopy[i] = now[i].y;
+      }
       low = glm::min(low, now[i]);
       high = glm::max(high, now[i]);
-    }
+    });
   });
   uValues = {low.x, high.x};
   vValues = {low.y, high.y};

@@ -70,7 +70,6 @@ CotanLaplacian::CotanLaplacian(const HalfEdgeMesh& mesh) {
     }
   }
   offsets.assign(vertexCount + 1, 0);
-  rowSums.assign(vertexCount, 0.0f);
   std::vector<std::uint32_t> columns;
   columns.reserve(directed.size() / 2 + vertexCount);
   weightList.reserve(directed.size() / 2 + vertexCount);
@@ -79,7 +78,6 @@ CotanLaplacian::CotanLaplacian(const HalfEdgeMesh& mesh) {
     auto begin = directed.begin() + counts[i];
     auto end = directed.begin() + counts[i + 1];
     std::sort(begin, end, [](const Directed& a, const Directed& b) { return a.column < b.column; });
-    double sum = 0.0;
     for (auto it = begin; it != end;) {
       const std::uint32_t column = it->column;
       double weight = 0.0;
@@ -88,17 +86,18 @@ CotanLaplacian::CotanLaplacian(const HalfEdgeMesh& mesh) {
       }
       columns.push_back(column);
       weightList.push_back(static_cast<float>(weight));
-      sum += weight;
       const std::int64_t offset = std::int64_t(column) - std::int64_t(i);
       narrow = narrow && offset >= INT16_MIN && offset <= INT16_MAX;
     }
     offsets[i + 1] = static_cast<std::uint32_t>(columns.size());
-    rowSums[i] = static_cast<float>(sum);
+    narrow = narrow && offsets[i + 1] - offsets[i] <= UINT8_MAX;
   }
   weightList.shrink_to_fit();
   if (narrow) {
     narrowColumns.resize(columns.size());
+    lengths.resize(vertexCount);
     for (std::size_t i = 0; i < vertexCount; ++i) {
+      lengths[i] = static_cast<std::uint8_t>(offsets[i + 1] - offsets[i]);
       for (std::uint32_t k = offsets[i]; k < offsets[i + 1]; ++k) {
         narrowColumns[k] = static_cast<std::int16_t>(std::int64_t(columns[k]) - std::int64_t(i));
       }
@@ -118,9 +117,9 @@ std::vector<CotanLaplacian::Entry> CotanLaplacian::row(std::size_t i) const {
 }
 
 float CotanLaplacian::applyRow(std::size_t i, const float* u) const {
-  float sum = -rowSums[i] * u[i];
+  float sum = 0.0f;
   for (const Entry& entry : row(i)) {
-    sum += entry.weight * u[entry.column];
+    sum += entry.weight * (u[entry.column] - u[i]);
   }
   return sum;
 }

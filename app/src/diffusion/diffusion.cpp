@@ -31,11 +31,7 @@ void Diffusion::step() {
   const float D = params->scalarD();
   const float* u = state.data();
   float* out = next.data();
-  const std::size_t n = state.size();
-  operatorRows.visit([&](const auto& rows) {
-    for (std::size_t i = 0; i < n; ++i) {
-      out[i] = u[i] + D * rows.apply(i, u);
-    }
-  });
+  operatorRows.visit(
+      [&](const auto& rows) { rows.sweep(u, [&](std::size_t i, float lu) { out[i] = u[i] + D * lu; }); });
   state.swap(next);
 }
