@@ -50,9 +50,17 @@ void BM_WorkerIterations(benchmark::State& state) {
       }
     });
   }
+  // As the node's worker does: a requested snapshot is written by the step itself.
   for (auto _ : state) {
-    model.iterate();
-    pool->publishIfRequested(capture);
+    pool->stepAndPublishIfRequested([&](ReactionDiffusionState* slot) {
+      if (slot == nullptr) {
+        model.iterate();
+        return;
+      }
+      model.iterate(slot->u, slot->v);
+      slot->uRange = model.uRange();
+      slot->vRange = model.vRange();
+    });
   }
   done.store(true);
   if (ui.joinable()) {

@@ -45,27 +45,44 @@ TEST(SnapshotPool, HeldSnapshotsAreNeverRewrittenAndAFullPoolSkipsInsteadOfGrowi
   EXPECT_EQ(*held[2], State(3, 3));
 }
 
-TEST(SnapshotPool, PublishesOnRequestOnlyAndRetriesWhenFull) {
+// A step that writes value into the slot it is given, counting the steps that ran.
+struct Stepper {
+  int steps = 0;
+  auto operator()(int value) {
+    return [this, value](State* slot) {
+      ++steps;
+      if (slot != nullptr) {
+        fillWith(value)(*slot);
+      }
+    };
+  }
+};
+
+TEST(SnapshotPool, StepsAlwaysAndPublishesOnRequestOnlyRetryingWhenFull) {
   auto pool = SnapshotPool<State>::create(State(1, 0), 2);
-  pool->publishIfRequested(fillWith(1));
+  Stepper step;
+  EXPECT_FALSE(pool->stepAndPublishIfRequested(step(1)));
   EXPECT_EQ(pool->take(), nullptr) << "not asked for";
   pool->request();
-  pool->publishIfRequested(fillWith(2));
+  EXPECT_TRUE(pool->stepAndPublishIfRequested(step(2)));
   auto first = pool->take();
   ASSERT_NE(first, nullptr);
-  pool->publishIfRequested(fillWith(3));
+  EXPECT_EQ(*first, State(1, 2));
+  pool->stepAndPublishIfRequested(step(3));
   EXPECT_EQ(pool->take(), nullptr) << "one request, one publication";
 
   pool->request();
   pool->publish(fillWith(4));
   auto second = pool->take();  // both slots now held
-  pool->publishIfRequested(fillWith(5));
+  EXPECT_FALSE(pool->stepAndPublishIfRequested(step(5)));
   EXPECT_EQ(pool->take(), nullptr);
   first.reset();
-  pool->publishIfRequested(fillWith(6));
+  EXPECT_TRUE(pool->stepAndPublishIfRequested(step(6)));
   auto retried = pool->take();
   ASSERT_NE(retried, nullptr) << "the request survives a full pool";
   EXPECT_EQ(*retried, State(1, 6));
+  EXPECT_EQ(*second, State(1, 4)) << "a held snapshot is not rewritten";
+  EXPECT_EQ(step.steps, 5) << "the step runs whether or not it publishes";
 }
 
 TEST(SnapshotPool, SnapshotsOutliveTheirPool) {

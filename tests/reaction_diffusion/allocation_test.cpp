@@ -49,9 +49,14 @@ TEST(SteadyPlay, AStepAndItsPublicationAllocateNothing) {
 
   const long before = allocations;
   for (int step = 0; step < 50; ++step) {
-    model.iterate();
+    pool->stepAndPublishIfRequested([&](ReactionDiffusionState* slot) {
+      if (slot != nullptr) {
+        model.iterate(slot->u, slot->v);
+      } else {
+        model.iterate();
+      }
+    });
     diffusion.step();
-    pool->publishIfRequested(capture);
     if (step % 5 == 0) {
       pool->request();
     }

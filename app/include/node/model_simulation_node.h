@@ -11,6 +11,7 @@
 //   capture(model, slot)       copy the model's state into a snapshot (no allocation once sized)
 //   publishOutputs(snapshot)   point the output pins into the snapshot
 //   stepModel(model)           one model step, on the worker
+// and may override stepAndCapture(model, slot) (a step that writes its snapshot as it goes).
 // and from its evaluate calls installModel (a new model), stateWasReset (the model's state was
 // set anew) or dropModel (no model).
 #pragma once
@@ -37,9 +38,14 @@ class ModelSimulationNode : public SimulationNode {
     SnapshotPool<State>* snapshots = pool.get();
     stepLoop([&] { return stepped != nullptr && snapshots != nullptr; },
              [&] {
-               stepModel(*stepped);
                // The frame loop may be asleep: the new state is what it waits for.
-               if (snapshots->publishIfRequested([&](State& slot) { capture(*stepped, slot); })) {
+               if (snapshots->stepAndPublishIfRequested([&](State* slot) {
+                     if (slot != nullptr) {
+                       stepAndCapture(*stepped, *slot);
+                     } else {
+                       stepModel(*stepped);
+                     }
+                   })) {
                  wakeUi();
                }
              });
@@ -49,6 +55,12 @@ class ModelSimulationNode : public SimulationNode {
   virtual void capture(const Model& model, State& slot) const = 0;
   virtual void publishOutputs(const std::shared_ptr<const State>& state) = 0;
   virtual void stepModel(Model& model) = 0;
+  // One step that also leaves the state it ends with in the slot. A model whose step can write the
+  // snapshot as it goes saves the separate pass of capture over the whole state.
+  virtual void stepAndCapture(Model& model, State& slot) {
+    stepModel(model);
+    capture(model, slot);
+  }
 
   // Takes a newly built model: fresh snapshot slots sized from it, and its state shown at once.
   void installModel(std::shared_ptr<Model> built) {

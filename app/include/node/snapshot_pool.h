@@ -10,8 +10,8 @@
 // waits.
 //
 //   auto pool = SnapshotPool<State>::create(prototype);
-//   // worker, after each step:
-//   pool->publishIfRequested([&](State& slot) { copyStateInto(slot); });
+//   // worker, each step (slot is null unless the UI asked and a slot is free):
+//   pool->stepAndPublishIfRequested([&](State* slot) { step(); if (slot) copyStateInto(*slot); });
 //   // UI thread, once per frame:
 //   if (auto newest = pool->take()) shown = newest;
 //   pool->request();
@@ -40,35 +40,38 @@ class SnapshotPool : public std::enable_shared_from_this<SnapshotPool<State>> {
   // UI thread: asks the producer for a snapshot at its next step boundary.
   void request() { requested.store(true, std::memory_order_release); }
 
-  // Producer: publishes when the UI has asked since the last publication, and says whether it did.
-  // Costs one relaxed load when it has not been asked.
-  template <class Fill>
-  bool publishIfRequested(Fill&& fill) {
-    if (!requested.load(std::memory_order_relaxed) || !requested.exchange(false, std::memory_order_acquire)) {
-      return false;
-    }
-    if (!publish(fill)) {
-      requested.store(true, std::memory_order_relaxed);  // every slot held: try at the next step
-      return false;
-    }
-    return true;
-  }
-
   // Producer: fill(State&) writes the current state into a free slot, which becomes the latest.
   // False, with nothing written, when every slot is held.
   template <class Fill>
   bool publish(Fill&& fill) {
-    freeSlots |= returned.exchange(0, std::memory_order_acquire);
-    if (freeSlots == 0) {
+    const int slot = acquire();
+    if (slot < 0) {
       return false;
     }
-    const int slot = std::countr_zero(freeSlots);
-    freeSlots &= ~bit(slot);
     fill(*slots[slot]);
-    const int previous = latest.exchange(slot, std::memory_order_acq_rel);
-    if (previous >= 0) {
-      freeSlots |= bit(previous);  // published but never taken: still the producer's
+    commit(slot);
+    return true;
+  }
+
+  // Producer: runs step(State* slot) once. When the UI has asked since the last publication and a
+  // slot is free, the step receives that slot to write the state it ends with (a model can write it
+  // while it computes it, instead of copying afterwards), and the slot is published after it;
+  // otherwise it receives null, and a request that met a full pool stays for the next step. Costs
+  // one relaxed load when not asked. Says whether it published.
+  template <class Step>
+  bool stepAndPublishIfRequested(Step&& step) {
+    if (!requested.load(std::memory_order_relaxed) || !requested.exchange(false, std::memory_order_acquire)) {
+      step(static_cast<State*>(nullptr));
+      return false;
     }
+    const int slot = acquire();
+    if (slot < 0) {
+      requested.store(true, std::memory_order_relaxed);  // every slot held: try at the next step
+      step(static_cast<State*>(nullptr));
+      return false;
+    }
+    step(slots[slot].get());
+    commit(slot);
     return true;
   }
 
@@ -100,6 +103,24 @@ class SnapshotPool : public std::enable_shared_from_this<SnapshotPool<State>> {
   }
 
   static std::uint32_t bit(int slot) { return std::uint32_t(1) << slot; }
+
+  // Producer: a free slot taken out of the free set, or -1 when every slot is held.
+  int acquire() {
+    freeSlots |= returned.exchange(0, std::memory_order_acquire);
+    if (freeSlots == 0) {
+      return -1;
+    }
+    const int slot = std::countr_zero(freeSlots);
+    freeSlots &= ~bit(slot);
+    return slot;
+  }
+  // Producer: the written slot becomes the latest; a latest that was never taken is free again.
+  void commit(int slot) {
+    const int previous = latest.exchange(slot, std::memory_order_acq_rel);
+    if (previous >= 0) {
+      freeSlots |= bit(previous);
+    }
+  }
 
   std::vector<std::unique_ptr<State>> slots;  // fixed after construction
   std::uint32_t freeSlots = 0;                // producer only

@@ -60,6 +60,11 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
     this->outputs[1].data = PinData(state, const_cast<std::vector<float>*>(&state->v));
   }
   void stepModel(ReactionDiffusion<T>& model) override { model.iterate(); }
+  void stepAndCapture(ReactionDiffusion<T>& model, ReactionDiffusionState& slot) override {
+    model.iterate(slot.u, slot.v);
+    slot.uRange = model.uRange();
+    slot.vRange = model.vRange();
+  }
 
  private:
   void drop() {
