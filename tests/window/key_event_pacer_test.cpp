@@ -16,7 +16,7 @@ namespace {
 
 // Keys by one letter in the scripts; the codes are GLFW's.
 const std::map<char, int> kKeys = {
-    {'D', 261 /* Delete */}, {'C', 341 /* left Ctrl */}, {'S', 340 /* left Shift */}, {'A', 65}};
+    {'D', 261 /* Delete */}, {'C', 341 /* left Ctrl */}, {'S', 340 /* left Shift */}, {'A', 65}, {'B', 66}};
 
 // What the GUI reads in one frame: the letters of the keys down in alphabetical order,
 // and whether the loop must run the next frame without waiting for input.
@@ -35,8 +35,8 @@ class FrameSampledKeyboard {
  public:
   FrameSampledKeyboard() : pacer([this](const KeyEvent& event) { receive(event); }) {}
 
-  // Plays `script`: "+X" presses X, "-X" releases it, "*X" repeats it, "|" ends a frame after the
-  // GUI read the flags. Returns what each frame read.
+  // Plays `script`: "+X" presses X, "-X" releases it, "*X" repeats it, "'x" types the character x,
+  // "|" ends a frame after the GUI read the flags. Returns what each frame read.
   std::vector<FrameSeen> play(const std::string& script) {
     std::vector<FrameSeen> frames;
     std::istringstream words(script);
@@ -47,6 +47,12 @@ class FrameSampledKeyboard {
         pacer.endFrame();
         seen.pending = pacer.hasPending();
         frames.push_back(seen);
+        continue;
+      }
+      if (word[0] == '\'') {
+        const KeyEvent event{0, 0, kCharacterTyped, 0, static_cast<unsigned>(word[1])};
+        sent.push_back(event);
+        pacer.onKey(event);
         continue;
       }
       const int action = word[0] == '+' ? kKeyPressed : word[0] == '-' ? kKeyReleased : kKeyRepeated;
@@ -60,10 +66,18 @@ class FrameSampledKeyboard {
   KeyEventPacer pacer;
   std::vector<KeyEvent> sent;
   std::vector<KeyEvent> delivered;
+  // Characters as the GUI takes them: Dear ImGui's text fields drop those that come while Ctrl is down.
+  std::string typed;
 
  private:
   void receive(const KeyEvent& event) {
     delivered.push_back(event);
+    if (event.action == kCharacterTyped) {
+      if (!down[kKeys.at('C')]) {
+        typed += static_cast<char>(event.codepoint);
+      }
+      return;
+    }
     if (event.action != kKeyRepeated) {
       down[event.key] = event.action == kKeyPressed;
     }
@@ -85,7 +99,8 @@ class FrameSampledKeyboard {
 
 bool sameEvents(const std::vector<KeyEvent>& a, const std::vector<KeyEvent>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const KeyEvent& x, const KeyEvent& y) {
-    return x.key == y.key && x.scancode == y.scancode && x.action == y.action && x.mods == y.mods;
+    return x.key == y.key && x.scancode == y.scancode && x.action == y.action && x.mods == y.mods &&
+           x.codepoint == y.codepoint;
   });
 }
 
@@ -129,6 +144,16 @@ TEST(KeyEventPacer, EveryChangeOfAKeyIsReadByAFrameOfItsOwnInTheOrderItHappened)
     EXPECT_EQ(keyboard.play(row.script), row.frames);
     EXPECT_TRUE(sameEvents(keyboard.delivered, keyboard.sent)) << "every event reaches the GUI once, in order";
   }
+}
+
+// Text typed right after a Ctrl chord (select all, then the new value) waits behind the chord's
+// held releases, so the GUI takes every character.
+TEST(KeyEventPacer, CharactersTypedAfterAChordWaitForItsReleases) {
+  FrameSampledKeyboard keyboard;
+  const std::vector<FrameSeen> frames = keyboard.play("+C +A -A -C '2 +B '5 -B '5 | | | |");
+  EXPECT_EQ(keyboard.typed, "255");
+  EXPECT_EQ(frames.front().down, "AC");
+  EXPECT_TRUE(sameEvents(keyboard.delivered, keyboard.sent));
 }
 
 TEST(KeyEventPacer, ClearForgetsHeldEvents) {

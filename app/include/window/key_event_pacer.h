@@ -9,7 +9,7 @@
 // go down). Once a key has gone down in a frame, releases wait for the next frame too, so the frame
 // that sees the press sees the modifiers held with it, whichever of them is let go first (scripted
 // input releases Ctrl before the letter of a Ctrl chord). Repeats change no state; they pass
-// straight on unless something waits before them.
+// straight on unless something waits before them, and so do typed characters.
 // Plain logic, fed by the window layer; it knows nothing of GLFW or the GUI.
 #pragma once
 
@@ -17,16 +17,19 @@
 #include <functional>
 #include <vector>
 
-// Key actions, numbered as GLFW numbers them.
+// Key actions, numbered as GLFW numbers them, and a typed character: text reaches the GUI through
+// the same queue, since a GUI drops characters typed while it still sees Ctrl held down.
 inline constexpr int kKeyReleased = 0;
 inline constexpr int kKeyPressed = 1;
 inline constexpr int kKeyRepeated = 2;
+inline constexpr int kCharacterTyped = 3;
 
 struct KeyEvent {
   int key = 0;
   int scancode = 0;
   int action = kKeyPressed;
   int mods = 0;
+  unsigned codepoint = 0;  // for kCharacterTyped
 };
 
 class KeyEventPacer {

@@ -80,6 +80,8 @@ class WindowInput final : public IWindowInput {
   static void onCursorPosition(GLFWwindow* window, double x, double y);
   static void onScroll(GLFWwindow* window, double xOffset, double yOffset);
   static void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
+  // Installed over the GUI backend's character callback by paceKeysForGui.
+  static void onPacedChar(GLFWwindow* window, unsigned int codepoint);
   // Events nothing here reacts to, beyond counting them.
   static void onMouseButton(GLFWwindow* window, int button, int action, int mods);
   static void onChar(GLFWwindow* window, unsigned int codepoint);
@@ -104,6 +106,7 @@ class WindowInput final : public IWindowInput {
   Subject<ScrollEvent> scroll_;
   // The GUI backend's key callback, which the pacer feeds; null until paceKeysForGui.
   void (*guiKeyCallback_)(GLFWwindow*, int, int, int, int) = nullptr;
+  void (*guiCharCallback_)(GLFWwindow*, unsigned int) = nullptr;
   KeyEventPacer keys_;
   std::uint64_t events_ = 0;
 };

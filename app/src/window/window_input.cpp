@@ -32,7 +32,11 @@ void WindowInput::destroy() {
 
 WindowInput::WindowInput(GLFWwindow* window)
     : window_(window), keys_([this](const KeyEvent& event) {
-        if (guiKeyCallback_ != nullptr) {
+        if (event.action == kCharacterTyped) {
+          if (guiCharCallback_ != nullptr) {
+            guiCharCallback_(window_, event.codepoint);
+          }
+        } else if (guiKeyCallback_ != nullptr) {
           guiKeyCallback_(window_, event.key, event.scancode, event.action, event.mods);
         }
       }) {
@@ -84,12 +88,17 @@ void WindowInput::paceKeysForGui() {
   if (installed != &WindowInput::onKey) {
     guiKeyCallback_ = installed;
   }
+  GLFWcharfun installedChar = glfwSetCharCallback(window_, &WindowInput::onPacedChar);
+  if (installedChar != &WindowInput::onPacedChar) {
+    guiCharCallback_ = installedChar;
+  }
 }
 
 void WindowInput::endFrame() {
   if (keys_.hasPending() && !stillPacingKeys()) {
     keys_.clear();
     guiKeyCallback_ = nullptr;
+    guiCharCallback_ = nullptr;
   }
   keys_.endFrame();
 }
@@ -168,5 +177,12 @@ void WindowInput::onKey(GLFWwindow* window, int key, int scancode, int action, i
   count(window);
   if (WindowInput* input = instanceFor(window)) {
     input->keys_.onKey(KeyEvent{key, scancode, action, mods});
+  }
+}
+
+void WindowInput::onPacedChar(GLFWwindow* window, unsigned int codepoint) {
+  count(window);
+  if (WindowInput* input = instanceFor(window)) {
+    input->keys_.onKey(KeyEvent{0, 0, kCharacterTyped, 0, codepoint});
   }
 }
