@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/program_screen.h"
 #include "support/ply_builder.h"
 #include "support/program_session.h"
 #include "support/screen_text.h"
@@ -34,62 +35,7 @@ using testsupport::waitMaximised;
 
 namespace {
 
-using Rect = testsupport::ScreenRect;
-
-std::unique_ptr<ProgramRun> startProgram(bool withIcon) {
-  return testsupport::startProgram(ORVESSA_PROGRAM, fs::path(ORVESSA_SOURCE_DIR) / "data", withIcon);
-}
-
-bool isBackground(const std::uint8_t* p) {
-  // The 3D view clears to 0.87 grey.
-  return std::abs(p[0] - 222) <= 2 && std::abs(p[1] - 222) <= 2 && std::abs(p[2] - 222) <= 2;
-}
-
-bool isDark(const std::uint8_t* p) {
-  return p[0] < 90 && p[1] < 90 && p[2] < 90;
-}
-
-struct RegionStats {
-  int samples = 0, background = 0, dark = 0;
-};
-
-RegionStats sample(const Image& image, Rect r) {
-  RegionStats s;
-  for (int y = r.y0; y < r.y1; y += 4) {
-    for (int x = r.x0; x < r.x1; x += 4) {
-      const std::uint8_t* p = image.pixel(x, y);
-      ++s.samples;
-      s.background += isBackground(p);
-      s.dark += isDark(p);
-    }
-  }
-  return s;
-}
-
-// Pixels of `r` that differ between the two screenshots; `r` is clipped to them, since window
-// geometry reported by the window manager may reach past the screen's bottom.
-int differingPixels(const Image& a, const Image& b, Rect r) {
-  r.x1 = std::min({r.x1, static_cast<int>(a.width), static_cast<int>(b.width)});
-  r.y1 = std::min({r.y1, static_cast<int>(a.height), static_cast<int>(b.height)});
-  int n = 0;
-  for (int y = r.y0; y < r.y1; ++y) {
-    for (int x = r.x0; x < r.x1; ++x) {
-      n += std::memcmp(a.pixel(x, y), b.pixel(x, y), 3) != 0;
-    }
-  }
-  return n;
-}
-
-// Orbits with the middle button, dragged across the 3D view as a user does.
-void orbitAcrossTheView(const std::string& display, const testsupport::WindowGeometry& g) {
-  const int cx = g.x + int(0.4 * g.width), cy = g.y + int(0.3 * g.height);
-  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", display);
-  for (int step = 1; step <= 10; ++step) {
-    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step), display);
-    std::this_thread::sleep_for(50ms);
-  }
-  runCommand("xdotool mouseup 2", display);
-}
+using namespace programtest;
 
 // CPU time (user and system) the process has used so far, in seconds, from /proc/<pid>/stat.
 std::optional<double> cpuSeconds(pid_t pid) {
@@ -183,36 +129,10 @@ TEST(Program, RunsWithoutIconAndSaysWhyOnce) {
   EXPECT_EQ(out.find(expected, first + 1), std::string::npos) << "printed more than once:\n" << out;
 }
 
-bool petalShown(const Image& image, Rect view) {
-  RegionStats v = sample(image, view);
-  return v.samples - v.background > 20;
-}
-
 // Press and release back to back: on a software renderer both land inside one frame, which the
 // GUI alone would never see as a press.
 void tapDelete(const std::string& display) {
   runCommand("xdotool key --delay 0 Delete", display);
-}
-
-// The regions of a maximised window that the tests below look at and click in.
-struct Regions {
-  Rect view;    // the 3D view
-  Rect nodes;   // the "Nodes" window, with its menu bar and the menus that drop into it
-  Rect params;  // the "Params" window
-};
-
-// Waits for the window to be maximised. The window manager may report the frame's top for the
-// client's, some 20 pixels too low: the 3D view is taken short of its bottom, the "Nodes" window
-// from above its top.
-std::optional<Regions> maximisedRegions(const std::string& display, const std::string& window) {
-  const std::optional<testsupport::WindowGeometry> g = waitMaximised(display, window);
-  if (!g) {
-    return std::nullopt;
-  }
-  const int W = g->width, H = g->height;
-  return Regions{{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.5 * H)},
-                 {g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H},
-                 {g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40}};
 }
 
 TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
@@ -273,18 +193,6 @@ TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
   EXPECT_EQ(differingPixels(*before, *after, nodes), 0) << "Delete changed the node editor with the mesh node selected";
 }
 
-// Two screenshots `apart` from each other.
-std::pair<Image, Image> twoShots(const std::string& display, std::chrono::milliseconds apart) {
-  auto first = testsupport::screenshot(display);
-  std::this_thread::sleep_for(apart);
-  auto second = testsupport::screenshot(display);
-  if (!first || !second) {
-    ADD_FAILURE() << "no screenshot";
-    return {};
-  }
-  return {std::move(*first), std::move(*second)};
-}
-
 TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
   ASSERT_TRUE(run->window) << run->failure;
@@ -318,41 +226,6 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   EXPECT_EQ(differingPixels(stopped, stillStopped, view), 0) << "the pattern changes after Stop";
   EXPECT_EQ(differingPixels(stopped, stillStopped, counter), 0) << "the counter moves after Stop";
   EXPECT_TRUE(findFirstWord(stillStopped, "Play", params)) << "the button does not offer Play again";
-}
-
-// Drags with the left button from one point to another in steps, as a hand would.
-void dragBetween(const std::string& display, int x0, int y0, int x1, int y1) {
-  runCommand("xdotool mousemove " + std::to_string(x0) + " " + std::to_string(y0), display);
-  std::this_thread::sleep_for(300ms);
-  runCommand("xdotool mousedown 1", display);
-  for (int step = 1; step <= 8; ++step) {
-    runCommand("xdotool mousemove " + std::to_string(x0 + (x1 - x0) * step / 8) + " " +
-                   std::to_string(y0 + (y1 - y0) * step / 8),
-               display);
-    std::this_thread::sleep_for(60ms);
-  }
-  std::this_thread::sleep_for(300ms);
-  runCommand("xdotool mouseup 1", display);
-  std::this_thread::sleep_for(500ms);
-}
-
-// The value of `keyword`'s line in a PLY header ("element vertex 4500" for "element vertex"), or -1.
-long headerCount(const std::string& text, const std::string& keyword) {
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line) && line != "end_header") {
-    if (line.rfind(keyword + " ", 0) == 0) {
-      return std::stol(line.substr(keyword.size() + 1));
-    }
-  }
-  return -1;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The everyday road up to the file: the mesh, a Gray-Scott pattern, a colour ramp and the output node
@@ -557,56 +430,6 @@ TEST(Program, VenationGrowsVeinsInTheViewFromRandomRoots) {
   EXPECT_GT(differingPixels(before, *shot, view), 300) << "no veins appeared in the view";
 }
 
-// Pixels of the painted colour (red, lit) in `r`.
-int redPixels(const Image& image, Rect r) {
-  int n = 0;
-  for (int y = r.y0; y < std::min<int>(r.y1, image.height); y += 2) {
-    for (int x = r.x0; x < std::min<int>(r.x1, image.width); x += 2) {
-      const std::uint8_t* p = image.pixel(x, y);
-      n += p[0] > 120 && p[1] < 70 && p[2] < 70;
-    }
-  }
-  return n;
-}
-
-// The part of `r` covered by the petal (anything but the background), or nothing.
-std::optional<Rect> petalBounds(const Image& image, Rect r) {
-  Rect b{INT32_MAX, INT32_MAX, -1, -1};
-  for (int y = r.y0; y < r.y1; y += 2) {
-    for (int x = r.x0; x < r.x1; x += 2) {
-      if (!isBackground(image.pixel(x, y))) {
-        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
-      }
-    }
-  }
-  return b.x1 > 0 ? std::optional<Rect>(b) : std::nullopt;
-}
-
-// The lowest place of `word` in `r`: below a menu bar showing the same word, a node title or menu item.
-std::optional<Rect> lowestWord(const Image& image, const char* word, Rect r) {
-  std::vector<Rect> found = testsupport::findWord(image, word, r);
-  if (found.empty()) {
-    return std::nullopt;
-  }
-  return *std::max_element(found.begin(), found.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
-}
-
-// Drags with `button` in steps across the middle of `r`, left to right.
-void dragAcross(const std::string& display, int button, Rect r) {
-  const int y = r.centerY();
-  const std::string b = std::to_string(button);
-  runCommand("xdotool mousemove " + std::to_string(r.x0 + (r.x1 - r.x0) / 4) + " " + std::to_string(y), display);
-  std::this_thread::sleep_for(300ms);
-  runCommand("xdotool mousedown " + b, display);
-  for (int step = 1; step <= 8; ++step) {
-    const int x = r.x0 + (r.x1 - r.x0) / 4 + (r.x1 - r.x0) * step / 16;
-    runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y), display);
-    std::this_thread::sleep_for(80ms);
-  }
-  runCommand("xdotool mouseup " + b, display);
-  std::this_thread::sleep_for(800ms);
-}
-
 // Painting on the petal with the Paint node selected, and what must not paint.
 TEST(Program, PaintNodePaintsWithLeftDragsOnlyWhileSelected) {
   std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
@@ -687,21 +510,15 @@ TEST(Program, TheTypicalRoadSavesAColourTextureAsPng) {
   saveThroughTheRoad(display, *regions, "Color texture", "pattern");
   ASSERT_FALSE(HasFatalFailure());
 
-  unsigned char* rgba = nullptr;
-  unsigned width = 0, height = 0;
   const fs::path file = run->workdir / "pattern.png";
-  ASSERT_EQ(lodepng_decode32_file(&rgba, &width, &height, file.c_str()), 0u) << "no PNG at " << file;
-  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(rgba, &std::free);
-  EXPECT_EQ(width, 512u);
-  EXPECT_EQ(height, 512u);
-  std::size_t opaque = 0, clear = 0;
-  for (std::size_t i = 0; i < 4ull * width * height; i += 4) {
-    opaque += rgba[i + 3] == 255;
-    clear += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0 && rgba[i + 3] == 0;
-  }
-  EXPECT_GT(opaque, width * height / 20) << "the petal covers little of its texture";
-  EXPECT_GT(clear, 0u) << "no background around the petal's islands";
-  EXPECT_EQ(opaque + clear, static_cast<std::size_t>(width) * height) << "pixels are either covered or background";
+  const std::optional<TextureCoverage> texture = readTextureCoverage(file);
+  ASSERT_TRUE(texture) << "no PNG at " << file;
+  EXPECT_EQ(texture->width, 512u);
+  EXPECT_EQ(texture->height, 512u);
+  EXPECT_GT(texture->opaque, texture->width * texture->height / 20) << "the petal covers little of its texture";
+  EXPECT_GT(texture->clear, 0u) << "no background around the petal's islands";
+  EXPECT_EQ(texture->opaque + texture->clear, static_cast<std::size_t>(texture->width) * texture->height)
+      << "pixels are either covered or background";
   EXPECT_NE(run->program->output().find("Buffer map status: "), std::string::npos);
 }
 

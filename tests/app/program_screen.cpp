@@ -1,0 +1,187 @@
+#include "app/program_screen.h"
+
+#include <gtest/gtest.h>
+#include <lodepng.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace programtest {
+
+using namespace std::chrono_literals;
+using testsupport::runCommand;
+using testsupport::waitMaximised;
+
+std::unique_ptr<testsupport::ProgramRun> startProgram(bool withIcon) {
+  return testsupport::startProgram(ORVESSA_PROGRAM, std::filesystem::path(ORVESSA_SOURCE_DIR) / "data", withIcon);
+}
+
+bool isBackground(const std::uint8_t* p) {
+  // The 3D view clears to 0.87 grey.
+  return std::abs(p[0] - 222) <= 2 && std::abs(p[1] - 222) <= 2 && std::abs(p[2] - 222) <= 2;
+}
+
+bool isDark(const std::uint8_t* p) {
+  return p[0] < 90 && p[1] < 90 && p[2] < 90;
+}
+
+RegionStats sample(const Image& image, Rect r) {
+  RegionStats s;
+  for (int y = r.y0; y < r.y1; y += 4) {
+    for (int x = r.x0; x < r.x1; x += 4) {
+      const std::uint8_t* p = image.pixel(x, y);
+      ++s.samples;
+      s.background += isBackground(p);
+      s.dark += isDark(p);
+    }
+  }
+  return s;
+}
+
+int differingPixels(const Image& a, const Image& b, Rect r) {
+  r.x1 = std::min({r.x1, static_cast<int>(a.width), static_cast<int>(b.width)});
+  r.y1 = std::min({r.y1, static_cast<int>(a.height), static_cast<int>(b.height)});
+  int n = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x) {
+      n += std::memcmp(a.pixel(x, y), b.pixel(x, y), 3) != 0;
+    }
+  }
+  return n;
+}
+
+void orbitAcrossTheView(const std::string& display, const testsupport::WindowGeometry& g) {
+  const int cx = g.x + int(0.4 * g.width), cy = g.y + int(0.3 * g.height);
+  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", display);
+  for (int step = 1; step <= 10; ++step) {
+    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step), display);
+    std::this_thread::sleep_for(50ms);
+  }
+  runCommand("xdotool mouseup 2", display);
+}
+
+bool petalShown(const Image& image, Rect view) {
+  RegionStats v = sample(image, view);
+  return v.samples - v.background > 20;
+}
+
+std::optional<Regions> maximisedRegions(const std::string& display, const std::string& window) {
+  const std::optional<testsupport::WindowGeometry> g = waitMaximised(display, window);
+  if (!g) {
+    return std::nullopt;
+  }
+  const int W = g->width, H = g->height;
+  return Regions{{g->x + 4, g->y + 4, g->x + int(0.8 * W) - 4, g->y + int(0.5 * H)},
+                 {g->x, g->y + int(0.6 * H) - 40, g->x + W, g->y + H},
+                 {g->x + int(0.8 * W), g->y, g->x + W, g->y + int(0.6 * H) - 40}};
+}
+
+std::pair<Image, Image> twoShots(const std::string& display, std::chrono::milliseconds apart) {
+  auto first = testsupport::screenshot(display);
+  std::this_thread::sleep_for(apart);
+  auto second = testsupport::screenshot(display);
+  if (!first || !second) {
+    ADD_FAILURE() << "no screenshot";
+    return {};
+  }
+  return {std::move(*first), std::move(*second)};
+}
+
+void dragBetween(const std::string& display, int x0, int y0, int x1, int y1) {
+  runCommand("xdotool mousemove " + std::to_string(x0) + " " + std::to_string(y0), display);
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool mousedown 1", display);
+  for (int step = 1; step <= 8; ++step) {
+    runCommand("xdotool mousemove " + std::to_string(x0 + (x1 - x0) * step / 8) + " " +
+                   std::to_string(y0 + (y1 - y0) * step / 8),
+               display);
+    std::this_thread::sleep_for(60ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool mouseup 1", display);
+  std::this_thread::sleep_for(500ms);
+}
+
+long headerCount(const std::string& text, const std::string& keyword) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line) && line != "end_header") {
+    if (line.rfind(keyword + " ", 0) == 0) {
+      return std::stol(line.substr(keyword.size() + 1));
+    }
+  }
+  return -1;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int redPixels(const Image& image, Rect r) {
+  int n = 0;
+  for (int y = r.y0; y < std::min<int>(r.y1, image.height); y += 2) {
+    for (int x = r.x0; x < std::min<int>(r.x1, image.width); x += 2) {
+      const std::uint8_t* p = image.pixel(x, y);
+      n += p[0] > 120 && p[1] < 70 && p[2] < 70;
+    }
+  }
+  return n;
+}
+
+std::optional<Rect> petalBounds(const Image& image, Rect r) {
+  Rect b{INT32_MAX, INT32_MAX, -1, -1};
+  for (int y = r.y0; y < r.y1; y += 2) {
+    for (int x = r.x0; x < r.x1; x += 2) {
+      if (!isBackground(image.pixel(x, y))) {
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x + 1), std::max(b.y1, y + 1)};
+      }
+    }
+  }
+  return b.x1 > 0 ? std::optional<Rect>(b) : std::nullopt;
+}
+
+std::optional<Rect> lowestWord(const Image& image, const char* word, Rect r) {
+  std::vector<Rect> found = testsupport::findWord(image, word, r);
+  if (found.empty()) {
+    return std::nullopt;
+  }
+  return *std::max_element(found.begin(), found.end(), [](const Rect& a, const Rect& b) { return a.y0 < b.y0; });
+}
+
+void dragAcross(const std::string& display, int button, Rect r) {
+  const int y = r.centerY();
+  const std::string b = std::to_string(button);
+  runCommand("xdotool mousemove " + std::to_string(r.x0 + (r.x1 - r.x0) / 4) + " " + std::to_string(y), display);
+  std::this_thread::sleep_for(300ms);
+  runCommand("xdotool mousedown " + b, display);
+  for (int step = 1; step <= 8; ++step) {
+    const int x = r.x0 + (r.x1 - r.x0) / 4 + (r.x1 - r.x0) * step / 16;
+    runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y), display);
+    std::this_thread::sleep_for(80ms);
+  }
+  runCommand("xdotool mouseup " + b, display);
+  std::this_thread::sleep_for(800ms);
+}
+
+std::optional<TextureCoverage> readTextureCoverage(const std::filesystem::path& png) {
+  unsigned char* rgba = nullptr;
+  TextureCoverage coverage;
+  if (lodepng_decode32_file(&rgba, &coverage.width, &coverage.height, png.c_str()) != 0) {
+    return std::nullopt;
+  }
+  const std::unique_ptr<unsigned char, decltype(&std::free)> owned(rgba, &std::free);
+  for (std::size_t i = 0; i < 4ull * coverage.width * coverage.height; i += 4) {
+    coverage.opaque += rgba[i + 3] == 255;
+    coverage.clear += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0 && rgba[i + 3] == 0;
+  }
+  return coverage;
+}
+
+}  // namespace programtest
