@@ -2,6 +2,7 @@
 // 500,000 vertices, each built once per benchmark program. Argument k of a benchmark is mesh k.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -57,11 +58,15 @@ inline const char* meshName(int index) {
   return names[index];
 }
 
-// One benchmark run per mesh: ->Apply(bench::meshArguments).
+// One benchmark run per mesh: ->Apply(bench::meshArguments). With repetitions, the aggregates also
+// report the fastest repetition ("_min"): on a shared machine other work only ever adds time, so
+// the minimum time is the steadiest figure to compare two kernels by (the row's rate counters are
+// their own minimum, so read its times).
 inline void meshArguments(benchmark::internal::Benchmark* b) {
   for (int mesh = 0; mesh < meshCount; ++mesh) {
     b->Arg(mesh);
   }
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 }  // namespace bench

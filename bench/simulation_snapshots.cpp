@@ -1,9 +1,11 @@
 // What the UI thread's snapshots cost the worker: Gray-Scott iterations per second on the worker while
 // a UI thread asks for and takes a snapshot every 16 ms, against the same without a UI thread.
 //   ORVESSA_SOURCE_DIR=<checkout> bench_simulation_snapshots
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -75,10 +77,12 @@ void BM_WorkerIterations(benchmark::State& state) {
                  (state.range(1) ? ", UI snapshots every 16 ms" : ", no UI"));
 }
 
+// Timed by the worker's own CPU time: what a snapshot costs the worker, whatever else the machine
+// runs. The "_min" aggregate of repetitions is the steadiest figure on a shared machine.
 BENCHMARK(BM_WorkerIterations)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->MinTime(2.0)
-    ->UseRealTime()
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
