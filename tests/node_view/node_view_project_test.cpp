@@ -68,6 +68,43 @@ TEST_F(NodeViewTest, ShortcutsSaveToATypedPathStartAnewAndOpenIt) {
   EXPECT_EQ(view->windowTitle(), "Orvessa - petal.orvessa");
 }
 
+// Work no file holds is not thrown away by one key: New and Open ask first.
+TEST_F(NodeViewTest, NewAndOpenAskBeforeDiscardingUnsavedChanges) {
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  idle();
+  ASSERT_TRUE(view->hasUnsavedChanges());
+  auto answer = [&](const char* button) {
+    ImGuiWindow* popup = topPopup();
+    ASSERT_NE(popup, nullptr) << "no question before the graph is replaced";
+    ASSERT_TRUE(findText(*popup, "unsaved"));
+    const std::optional<ImRect> place = findText(*popup, button);
+    ASSERT_TRUE(place) << "no \"" << button << "\"";
+    click(place->GetCenter());
+  };
+
+  pressShortcut('N');
+  EXPECT_EQ(nodeCount(*view), 2u);
+  answer("Cancel");
+  idle();
+  EXPECT_EQ(topPopup(), nullptr);
+  EXPECT_EQ(nodeCount(*view), 2u) << "Cancel kept the graph";
+
+  pressShortcut('O');
+  answer("Discard them");
+  ImGuiWindow* pathPopup = topPopup();
+  ASSERT_NE(pathPopup, nullptr);
+  EXPECT_TRUE(findText(*pathPopup, "Open project:")) << "Open asks for the path once the changes may go";
+  EXPECT_EQ(nodeCount(*view), 2u) << "nothing replaced before a file is chosen";
+  const std::optional<ImRect> cancel = findText(*pathPopup, "Cancel");
+  ASSERT_TRUE(cancel);
+  click(cancel->GetCenter());
+
+  view->saveProjectAs("kept");
+  idle();
+  pressShortcut('N');  // saved: nothing to ask
+  EXPECT_EQ(nodeCount(*view), 1u);
+}
+
 TEST_F(NodeViewTest, SaveAsAsksForAPathEvenWithAFile) {
   ASSERT_TRUE(view->saveProjectAs("first"));
   pressShortcut('S', true);

@@ -85,6 +85,11 @@ class NodeView : public Observer<WindowResizeEvent> {
   void drawFileMenu();
   void handleFileShortcuts();
   void drawPathPopup();
+  // New and Open replace the graph: with unsaved changes, only after "Discard them" in a popup.
+  enum class Replacement { None, New, Open };
+  void requestUnlessUnsaved(Replacement replacement);
+  void replaceProject(Replacement replacement);
+  void drawDiscardPopup();
   // Puts a complete graph in place of the current one, its nodes where `positions` says.
   void replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions);
   std::string currentProjectText(const std::filesystem::path& folder);
@@ -121,6 +126,7 @@ class NodeView : public Observer<WindowResizeEvent> {
   bool fitView = false;
   std::string message;
   enum class PathRequest { None, Open, SaveAs } pathRequest = PathRequest::None;
+  Replacement pendingReplacement = Replacement::None;
   bool pathPopupToOpen = false;
   char typedPath[1024] = {};
 };

@@ -97,6 +97,7 @@ void NodeView::draw() {
   ImGui::Begin("Nodes", nullptr, kNodesWindow);
   handleFileShortcuts();
   drawMenuBar();
+  drawDiscardPopup();
   drawPathPopup();
 
   ed::setCurrentEditor(editor.get());

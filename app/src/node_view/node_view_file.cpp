@@ -10,6 +10,7 @@ namespace ed = norvale::node_editor;
 namespace {
 
 constexpr const char* kPathPopup = "Project file";
+constexpr const char* kDiscardPopup = "Unsaved changes";
 
 // The status is one line of the menu bar.
 std::string oneLine(std::string text) {
@@ -36,10 +37,10 @@ void NodeView::drawFileMenu() {
     return;
   }
   if (ImGui::MenuItem("New", "Ctrl+N")) {
-    newProject();
+    requestUnlessUnsaved(Replacement::New);
   }
   if (ImGui::MenuItem("Open...", "Ctrl+O")) {
-    pathRequest = PathRequest::Open;
+    requestUnlessUnsaved(Replacement::Open);
   }
   if (ImGui::MenuItem("Save", "Ctrl+S")) {
     saveProject();
@@ -51,18 +52,58 @@ void NodeView::drawFileMenu() {
 }
 
 void NodeView::handleFileShortcuts() {
-  if (pathRequest != PathRequest::None || ImGui::IsPopupOpen(kPathPopup)) {
+  if (pathRequest != PathRequest::None || ImGui::IsPopupOpen(kPathPopup) || pendingReplacement != Replacement::None ||
+      ImGui::IsPopupOpen(kDiscardPopup)) {
     return;
   }
   if (shortcut('N', false)) {
-    newProject();
+    requestUnlessUnsaved(Replacement::New);
   } else if (shortcut('O', false)) {
-    pathRequest = PathRequest::Open;
+    requestUnlessUnsaved(Replacement::Open);
   } else if (shortcut('S', false)) {
     saveProject();
   } else if (shortcut('S', true)) {
     pathRequest = PathRequest::SaveAs;
   }
+}
+
+void NodeView::requestUnlessUnsaved(Replacement replacement) {
+  if (unsaved) {
+    pendingReplacement = replacement;  // asked first: the graph has work no file holds
+  } else {
+    replaceProject(replacement);
+  }
+}
+
+void NodeView::replaceProject(Replacement replacement) {
+  if (replacement == Replacement::New) {
+    newProject();
+  } else if (replacement == Replacement::Open) {
+    pathRequest = PathRequest::Open;
+  }
+}
+
+void NodeView::drawDiscardPopup() {
+  if (pendingReplacement != Replacement::None && !ImGui::IsPopupOpen(kDiscardPopup)) {
+    ImGui::OpenPopup(kDiscardPopup);
+  }
+  if (!ImGui::BeginPopup(kDiscardPopup)) {
+    pendingReplacement = Replacement::None;  // closed from outside: nothing is discarded
+    return;
+  }
+  ImGui::TextUnformatted("The project has unsaved changes.");
+  const bool discard = ImGui::Button("Discard them");
+  ImGui::SameLine();
+  const bool cancel = ImGui::Button("Cancel");
+  if (discard || cancel) {
+    const Replacement replacement = pendingReplacement;
+    pendingReplacement = Replacement::None;
+    ImGui::CloseCurrentPopup();
+    if (discard) {
+      replaceProject(replacement);
+    }
+  }
+  ImGui::EndPopup();
 }
 
 void NodeView::drawPathPopup() {
