@@ -2,25 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
-#include "mesh/elements/position_key.h"
+#include "mesh/elements/position_merge.h"
 
 namespace {
-
-// Merged vertex of each attribute index, by the same rule as HalfEdgeMesh.
-std::vector<std::size_t> mergedVertices(const std::vector<glm::vec3>& positions) {
-  std::unordered_map<PositionKey, std::size_t, PositionKeyHash> vertexOf;
-  vertexOf.reserve(positions.size());
-  std::vector<std::size_t> vertexOfIndex(positions.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    vertexOfIndex[i] = vertexOf.try_emplace(PositionKey(positions[i]), vertexOf.size()).first->second;
-  }
-  return vertexOfIndex;
-}
 
 bool buildable(const MeshData& data) {
   return data.triangleIndices.size() % 3 == 0 &&
@@ -28,7 +16,7 @@ bool buildable(const MeshData& data) {
                      [&](std::uint32_t i) { return i < data.positions.size(); });
 }
 
-std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const std::vector<std::size_t>& vertexOf) {
+std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const std::vector<std::uint32_t>& vertexOf) {
   std::size_t kept = 0;
   for (std::size_t o = 0; o < indices.size(); o += 3) {
     const std::size_t a = vertexOf[indices[o]], b = vertexOf[indices[o + 1]], c = vertexOf[indices[o + 2]];
@@ -45,7 +33,7 @@ std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const st
 }
 
 std::vector<glm::vec3> vertexNormals(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
-                                     const std::vector<std::size_t>& vertexOf) {
+                                     const std::vector<std::uint32_t>& vertexOf) {
   const std::size_t vertexCount = vertexOf.empty() ? 0 : *std::max_element(vertexOf.begin(), vertexOf.end()) + 1;
   std::vector<glm::dvec3> sums(vertexCount, glm::dvec3(0.0));
   for (std::size_t o = 0; o + 2 < indices.size(); o += 3) {
@@ -92,7 +80,8 @@ MeshDataCompletion completeMeshData(MeshData& data) {
   if (!buildable(data)) {
     return completion;
   }
-  const std::vector<std::size_t> vertexOf = mergedVertices(data.positions);
+  // Merged by the same rule as the mesh build.
+  const std::vector<std::uint32_t> vertexOf = mergePositions(data.positions).vertexOfIndex;
   completion.droppedTriangles = dropCollapsedTriangles(data.triangleIndices, vertexOf);
   if (data.normals.empty() && !data.positions.empty()) {
     data.normals = vertexNormals(data.positions, data.triangleIndices, vertexOf);

@@ -2,78 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
 
-namespace {
-
-std::vector<std::uint32_t> makeLineIndices(const std::vector<std::uint32_t>& triangleIndices) {
-  std::vector<std::uint32_t> lines;
-  const std::size_t fullTriangles = triangleIndices.size() / 3;
-  lines.reserve(6 * fullTriangles);
-  for (std::size_t o = 0; o < 3 * fullTriangles; o += 3) {
-    for (std::size_t i = 0; i < 3; ++i) {
-      lines.push_back(triangleIndices[o + i]);
-      lines.push_back(triangleIndices[o + (i + 1) % 3]);
-    }
-  }
-  return lines;
-}
-
-// Ordered vertex pair -> index of the last half-edge recorded for it. Open addressing in two flat
-// arrays at about half load: a node-based map would allocate once per half-edge, which dominated
-// building large meshes.
-class EdgeTable {
- public:
-  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-
-  explicit EdgeTable(std::size_t capacity) {
-    std::size_t size = 16;
-    while (size < capacity + capacity / 2) {
-      size *= 2;
-    }
-    _keys.assign(size, kEmpty);
-    _values.resize(size);
-  }
-  void set(std::uint64_t key, std::uint32_t value) {
-    const std::size_t slot = find(key);
-    _keys[slot] = key;
-    _values[slot] = value;
-  }
-  std::uint32_t get(std::uint64_t key) const {
-    const std::size_t slot = find(key);
-    return _keys[slot] == key ? _values[slot] : kNone;
-  }
-
- private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  std::size_t find(std::uint64_t key) const {
-    const std::size_t mask = _keys.size() - 1;
-    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 24) & mask;
-    while (_keys[slot] != kEmpty && _keys[slot] != key) {
-      slot = (slot + 1) & mask;
-    }
-    return slot;
-  }
-  std::vector<std::uint64_t> _keys;
-  std::vector<std::uint32_t> _values;
-};
-
-}  // namespace
+#include "mesh/elements/position_merge.h"
 
 HalfEdgeMesh::HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
                            std::vector<std::uint32_t> triangleIndices)
     : _positions(std::move(positions)),
       _normals(std::move(normals)),
       _uvs(std::move(uvs)),
-      _triangleIndices(std::move(triangleIndices)),
-      _lineIndices(makeLineIndices(_triangleIndices)) {
+      _triangleIndices(std::move(triangleIndices)) {
   validate();
   mergeVertices();
   buildTriangles();
   linkOpposites();
   collectVertexTriangles();
+  buildWireframe();
   computeStatistics();
 }
 
@@ -108,16 +55,26 @@ void HalfEdgeMesh::validate() const {
 }
 
 void HalfEdgeMesh::mergeVertices() {
-  _positionToVertex.reserve(_positions.size());
-  _vertices.reserve(_positions.size());
-  _indexToVertex.resize(_positions.size());
-  for (std::uint32_t i = 0; i < _positions.size(); ++i) {
-    const auto [it, inserted] = _positionToVertex.try_emplace(PositionKey(_positions[i]), _vertices.size());
-    if (inserted) {
-      _vertices.emplace_back();
-    }
-    _indexToVertex[i] = it->second;
-    _vertices[it->second].indices.push_back(i);
+  PositionMerge merge = mergePositions(_positions);
+  _indexToVertex = std::move(merge.vertexOfIndex);
+  // Counting sort of the attribute indices by vertex; ascending within each vertex because the indices
+  // are visited in order. ends[v] ends up one past the last index of vertex v.
+  std::vector<std::uint32_t> ends(std::size_t{merge.vertexCount} + 1, 0);
+  for (std::uint32_t v : _indexToVertex) {
+    ++ends[v + 1];
+  }
+  for (std::size_t v = 0; v < merge.vertexCount; ++v) {
+    ends[v + 1] += ends[v];
+  }
+  _vertexIndices.resize(_indexToVertex.size());
+  for (std::uint32_t i = 0; i < _indexToVertex.size(); ++i) {
+    _vertexIndices[ends[_indexToVertex[i]]++] = i;
+  }
+  _vertices.resize(merge.vertexCount);
+  std::uint32_t begin = 0;
+  for (std::size_t v = 0; v < _vertices.size(); ++v) {
+    _vertices[v].indices = std::span<const std::uint32_t>(_vertexIndices.data() + begin, ends[v] - begin);
+    begin = ends[v];
   }
 }
 
@@ -145,39 +102,20 @@ void HalfEdgeMesh::buildTriangles() {
   }
 }
 
-void HalfEdgeMesh::linkOpposites() {
-  // Keyed by the ordered pair of merged vertices, so seam copies link across the seam. A later
-  // half-edge with the same ordered pair (non-manifold or inconsistently oriented input) replaces an
-  // earlier one.
-  EdgeTable verticesToEdge(_halfEdges.size());
-  for (std::size_t k = 0; k < _halfEdges.size(); ++k) {
-    HalfEdge& he = _halfEdges[k];
-    const std::size_t nextCorner = k % 3 == 2 ? k - 2 : k + 1;
-    const std::uint64_t a = _indexToVertex[_triangleIndices[k]];
-    const std::uint64_t b = _indexToVertex[_triangleIndices[nextCorner]];
-    verticesToEdge.set((a << 32) | b, static_cast<std::uint32_t>(k));
-    const std::uint32_t reversed = verticesToEdge.get((b << 32) | a);
-    if (reversed != EdgeTable::kNone && reversed != k) {
-      he.opposite = &_halfEdges[reversed];
-      _halfEdges[reversed].opposite = &he;
-    }
-  }
-}
-
 void HalfEdgeMesh::collectVertexTriangles() {
   _vertexTriangleOffsets.assign(_vertices.size() + 1, 0);
   for (const HalfEdge& he : _halfEdges) {
-    ++_vertexTriangleOffsets[vertexIndex(*he.vertex) + 1];
+    ++_vertexTriangleOffsets[indexOf(he.vertex) + 1];
   }
   for (std::size_t v = 0; v < _vertices.size(); ++v) {
     _vertexTriangleOffsets[v + 1] += _vertexTriangleOffsets[v];
   }
-  std::vector<std::size_t> fill(_vertexTriangleOffsets.begin(), _vertexTriangleOffsets.end() - 1);
+  std::vector<std::uint32_t> fill(_vertexTriangleOffsets.begin(), _vertexTriangleOffsets.end() - 1);
   _vertexTriangles.resize(_halfEdges.size());
   std::size_t used = 0;
   for (Triangle& triangle : _triangles) {
     for (int i = 0; i < 3; ++i) {
-      const std::size_t v = vertexIndex(*triangle.vertex(i));
+      const std::size_t v = indexOf(triangle.vertex(i));
       // A triangle with a repeated vertex is listed once for it.
       const std::size_t begin = _vertexTriangleOffsets[v];
       if (fill[v] > begin && _vertexTriangles[fill[v] - 1] == &triangle) {
@@ -189,7 +127,7 @@ void HalfEdgeMesh::collectVertexTriangles() {
   }
   if (used != _vertexTriangles.size()) {
     // Compact away the slots left by repeated vertices.
-    std::size_t write = 0;
+    std::uint32_t write = 0;
     for (std::size_t v = 0; v < _vertices.size(); ++v) {
       const std::size_t begin = _vertexTriangleOffsets[v];
       _vertexTriangleOffsets[v] = write;
@@ -221,10 +159,12 @@ std::size_t HalfEdgeMesh::attributeCount() const {
 }
 
 std::size_t HalfEdgeMesh::vertexIndex(const Vertex& vertex) const {
-  if (vertex.indices.empty()) {
-    throw std::out_of_range("Vertex has no attribute index.");
+  // Compared as addresses: std::less orders pointers into unrelated arrays too.
+  const std::less<const Vertex*> before;
+  if (before(&vertex, _vertices.data()) || !before(&vertex, _vertices.data() + _vertices.size())) {
+    throw std::out_of_range("Vertex of another mesh.");
   }
-  return _indexToVertex.at(vertex.indices.front());
+  return indexOf(&vertex);
 }
 
 std::size_t HalfEdgeMesh::triangleIndex(const Triangle& triangle) const {
