@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "mesh/elements/position_key.h"
 #include "mesh/elements/position_merge.h"
 
 namespace {
@@ -16,10 +17,11 @@ bool buildable(const MeshData& data) {
                      [&](std::uint32_t i) { return i < data.positions.size(); });
 }
 
-std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const std::vector<std::uint32_t>& vertexOf) {
+// Two corners on one merged vertex are two corners at bitwise-equal positions, so no merge is needed.
+std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const std::vector<glm::vec3>& positions) {
   std::size_t kept = 0;
   for (std::size_t o = 0; o < indices.size(); o += 3) {
-    const std::size_t a = vertexOf[indices[o]], b = vertexOf[indices[o + 1]], c = vertexOf[indices[o + 2]];
+    const PositionKey a(positions[indices[o]]), b(positions[indices[o + 1]]), c(positions[indices[o + 2]]);
     if (a == b || b == c || c == a) {
       continue;
     }
@@ -80,11 +82,10 @@ MeshDataCompletion completeMeshData(MeshData& data) {
   if (!buildable(data)) {
     return completion;
   }
-  // Merged by the same rule as the mesh build.
-  const std::vector<std::uint32_t> vertexOf = mergePositions(data.positions).vertexOfIndex;
-  completion.droppedTriangles = dropCollapsedTriangles(data.triangleIndices, vertexOf);
+  completion.droppedTriangles = dropCollapsedTriangles(data.triangleIndices, data.positions);
   if (data.normals.empty() && !data.positions.empty()) {
-    data.normals = vertexNormals(data.positions, data.triangleIndices, vertexOf);
+    // Merged by the same rule as the mesh build.
+    data.normals = vertexNormals(data.positions, data.triangleIndices, mergePositions(data.positions).vertexOfIndex);
     completion.normalsComputed = true;
   }
   return completion;

@@ -14,6 +14,6 @@ struct PositionMerge {
   std::uint32_t vertexCount = 0;
 };
 
-// Linear in the number of positions, with one flat table of about 8 bytes a position that is freed
+// Linear in the number of positions, with one flat table of about 16 bytes a position that is freed
 // before returning.
 PositionMerge mergePositions(const std::vector<glm::vec3>& positions);

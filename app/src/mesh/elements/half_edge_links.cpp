@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mesh/elements/half_edge_mesh.h"
+#include "mesh/elements/huge_pages.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ std::size_t nextCorner(std::size_t k) {
 
 void HalfEdgeMesh::linkOpposites() {
   // Linking is keyed by the ordered pair of merged vertices, so seam copies link across the seam. Every
-  // half-edge is filed under the lower of its two vertices (a counting sort, so each vertex's list keeps
-  // half-edge order); a list is then sorted by the other vertex, which leaves the half-edges of one edge
-  // side by side in half-edge order. Both passes walk memory mostly in order, where a table keyed by the
-  // pair was probed at random, one cache miss per half-edge.
+  // half-edge is filed under the lower of its two vertices, as (other vertex, half-edge), by a counting
+  // sort; each vertex's list is then sorted, which leaves the half-edges of one edge side by side in
+  // half-edge order. Both passes walk memory mostly in order, where a table keyed by the pair was
+  // probed at random, one cache miss per half-edge.
   std::vector<std::uint32_t> ends(_vertices.size() + 1, 0);
   for (const HalfEdge& he : _halfEdges) {
     const std::size_t a = indexOf(he.vertex), b = indexOf(he.next->vertex);
@@ -32,33 +33,28 @@ void HalfEdgeMesh::linkOpposites() {
   for (std::size_t v = 0; v < _vertices.size(); ++v) {
     ends[v + 1] += ends[v];
   }
-  std::vector<std::uint32_t> filed(ends.back());
+  std::vector<std::uint64_t> filed;
+  resizeOnHugePages(filed, ends.back());
   for (std::size_t k = 0; k < _halfEdges.size(); ++k) {
     const std::size_t a = indexOf(_halfEdges[k].vertex), b = indexOf(_halfEdges[k].next->vertex);
     if (a != b) {
-      filed[ends[std::min(a, b)]++] = static_cast<std::uint32_t>(k);
+      filed[ends[std::min(a, b)]++] = std::uint64_t{std::max(a, b)} << 32 | k;
     }
   }
   // ends[v] is now one past the list of vertex v.
-  std::vector<std::uint64_t> edges;  // (other vertex, half-edge) of one list, reused
   std::uint32_t begin = 0;
   for (std::size_t lower = 0; lower < _vertices.size(); ++lower) {
-    edges.clear();
-    for (std::uint32_t i = begin; i < ends[lower]; ++i) {
-      const HalfEdge& he = _halfEdges[filed[i]];
-      const std::uint64_t other = indexOf(he.vertex) == lower ? indexOf(he.next->vertex) : indexOf(he.vertex);
-      edges.push_back(other << 32 | filed[i]);
-    }
+    const auto first = filed.begin() + begin, last = filed.begin() + ends[lower];
     begin = ends[lower];
-    std::sort(edges.begin(), edges.end());
+    std::sort(first, last);
     // Replays, edge by edge, the rule "a half-edge links to the last half-edge recorded before it the
     // other way round": on an edge of more than two triangles, or of two triangles of the same
     // orientation, a later half-edge takes over the link.
-    for (std::size_t i = 0; i < edges.size();) {
-      const std::uint64_t other = edges[i] >> 32;
+    for (auto it = first; it != last;) {
+      const std::uint64_t other = *it >> 32;
       std::uint32_t lastUp = kNone, lastDown = kNone;  // last half-edge leaving the lower, the other vertex
-      for (; i < edges.size() && edges[i] >> 32 == other; ++i) {
-        const std::uint32_t k = static_cast<std::uint32_t>(edges[i]);
+      for (; it != last && *it >> 32 == other; ++it) {
+        const auto k = static_cast<std::uint32_t>(*it);
         HalfEdge& he = _halfEdges[k];
         std::uint32_t reversed;
         if (indexOf(he.vertex) == lower) {

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "mesh/elements/huge_pages.h"
 #include "mesh/elements/position_merge.h"
 
 HalfEdgeMesh::HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
@@ -66,11 +67,11 @@ void HalfEdgeMesh::mergeVertices() {
   for (std::size_t v = 0; v < merge.vertexCount; ++v) {
     ends[v + 1] += ends[v];
   }
-  _vertexIndices.resize(_indexToVertex.size());
+  resizeOnHugePages(_vertexIndices, _indexToVertex.size());
   for (std::uint32_t i = 0; i < _indexToVertex.size(); ++i) {
     _vertexIndices[ends[_indexToVertex[i]]++] = i;
   }
-  _vertices.resize(merge.vertexCount);
+  resizeOnHugePages(_vertices, merge.vertexCount);
   std::uint32_t begin = 0;
   for (std::size_t v = 0; v < _vertices.size(); ++v) {
     _vertices[v].indices = std::span<const std::uint32_t>(_vertexIndices.data() + begin, ends[v] - begin);
@@ -80,8 +81,8 @@ void HalfEdgeMesh::mergeVertices() {
 
 void HalfEdgeMesh::buildTriangles() {
   assert(_triangleIndices.size() % 3 == 0 && "_triangleIndices.size() % 3 == 0");
-  _triangles.resize(_triangleIndices.size() / 3);
-  _halfEdges.resize(_triangleIndices.size());
+  resizeOnHugePages(_triangles, _triangleIndices.size() / 3);
+  resizeOnHugePages(_halfEdges, _triangleIndices.size());
   for (std::size_t t = 0; t < _triangles.size(); ++t) {
     Triangle& triangle = _triangles[t];
     HalfEdge* corners = &_halfEdges[3 * t];
@@ -111,7 +112,7 @@ void HalfEdgeMesh::collectVertexTriangles() {
     _vertexTriangleOffsets[v + 1] += _vertexTriangleOffsets[v];
   }
   std::vector<std::uint32_t> fill(_vertexTriangleOffsets.begin(), _vertexTriangleOffsets.end() - 1);
-  _vertexTriangles.resize(_halfEdges.size());
+  resizeOnHugePages(_vertexTriangles, _halfEdges.size());
   std::size_t used = 0;
   for (Triangle& triangle : _triangles) {
     for (int i = 0; i < 3; ++i) {
@@ -142,11 +143,13 @@ void HalfEdgeMesh::collectVertexTriangles() {
 
 void HalfEdgeMesh::computeStatistics() {
   double sum = 0.0;
-  for (const Triangle& triangle : _triangles) {
-    if (!triangle.complete()) {
+  for (std::size_t t = 0; t < _triangles.size(); ++t) {
+    if (!_triangles[t].complete()) {
       throw std::invalid_argument("Mesh has incomplete triangles.");
     }
-    const auto [p0, p1, p2] = trianglePositions(triangle);
+    // The corners' own positions: bitwise those of their merged vertices, read in order.
+    const glm::vec3 p0 = _positions[_triangleIndices[3 * t]], p1 = _positions[_triangleIndices[3 * t + 1]],
+                    p2 = _positions[_triangleIndices[3 * t + 2]];
     sum += glm::length(p1 - p0) + glm::length(p2 - p0) + glm::length(p1 - p2);
   }
   _averageEdgeLength = static_cast<float>(sum / (3.0 * static_cast<double>(_triangles.size())));
