@@ -99,7 +99,12 @@ void HalfEdgeMesh::buildTriangles() {
     corners[0].next = &corners[1];
     corners[1].next = &corners[2];
     corners[2].next = &corners[0];
-    assert(triangle.complete() && "triangle.complete()");
+    // A real check, not an assertion: every corner's vertex must start a half-edge of its own (a vertex
+    // without a half-edge would break every walk around it), and nothing later in the build changes
+    // what this checks.
+    if (!triangle.complete()) {
+      throw std::invalid_argument("Mesh has incomplete triangles.");
+    }
   }
 }
 
@@ -144,9 +149,6 @@ void HalfEdgeMesh::collectVertexTriangles() {
 void HalfEdgeMesh::computeStatistics() {
   double sum = 0.0;
   for (std::size_t t = 0; t < _triangles.size(); ++t) {
-    if (!_triangles[t].complete()) {
-      throw std::invalid_argument("Mesh has incomplete triangles.");
-    }
     // The corners' own positions: bitwise those of their merged vertices, read in order.
     const glm::vec3 p0 = _positions[_triangleIndices[3 * t]], p1 = _positions[_triangleIndices[3 * t + 1]],
                     p2 = _positions[_triangleIndices[3 * t + 2]];
