@@ -119,9 +119,11 @@ void HalfEdgeMesh::collectVertexTriangles() {
   std::vector<std::uint32_t> fill(_vertexTriangleOffsets.begin(), _vertexTriangleOffsets.end() - 1);
   resizeOnHugePages(_vertexTriangles, _halfEdges.size());
   std::size_t used = 0;
-  for (Triangle& triangle : _triangles) {
-    for (int i = 0; i < 3; ++i) {
-      const std::size_t v = indexOf(triangle.vertex(i));
+  for (std::size_t t = 0; t < _triangles.size(); ++t) {
+    Triangle& triangle = _triangles[t];
+    for (std::size_t i = 0; i < 3; ++i) {
+      // Corner i's half-edge is 3t + i, in triangle order.
+      const std::size_t v = indexOf(_halfEdges[3 * t + i].vertex);
       // A triangle with a repeated vertex is listed once for it.
       const std::size_t begin = _vertexTriangleOffsets[v];
       if (fill[v] > begin && _vertexTriangles[fill[v] - 1] == &triangle) {
