@@ -40,9 +40,9 @@ class MeshNode : public Node {
   // back to the presets). Returns whether a new mesh was published. For callers that need the mesh
   // at once (a new node, a project being opened).
   bool load();
-  // The same as the panel asks for it: a file of up to kForegroundBytes loads at once, a larger one
-  // (or one whose size cannot be told, to be refused by the load) starts on a worker and finishes in a
-  // later update. Either way a load in progress is cancelled first.
+  // The same as the panel asks for it: a file of up to kForegroundBytes loads at once (and so does one
+  // whose size cannot be told, which the load then refuses with its reason), a larger one starts on a
+  // worker and finishes in a later update. Either way a load in progress is cancelled first.
   void requestLoad();
   // Stops the load in progress, if any: its result is never published and the status stays as it was.
   void cancelLoad();
@@ -55,8 +55,6 @@ class MeshNode : public Node {
   // Blocks until the load in progress is done and finishes it as update() would; false when none was
   // running or it did not publish a mesh.
   bool waitForLoad();
-  // Whether cancelled loads are still winding down on their workers.
-  bool hasCancelledLoads() const { return !cancelledLoads.empty(); }
   // Blocks until every cancelled load has stopped.
   void waitForCancelledLoads();
 
