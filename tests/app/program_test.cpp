@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -286,6 +287,32 @@ TEST(Program, TheTypicalRoadSavesTheColouredMeshAsAsciiPly) {
   EXPECT_EQ(headerCount(saved, "element vertex"), presetVertices) << "one vertex per attribute index of the mesh";
 }
 
+// Ticks "use custom" in the Mesh node's panel, types `file` as the path and presses "Load"; `before` is
+// the screen as it was before. Fails the test when the panel's controls are not found.
+void loadCustomPath(const std::string& display, Rect params, const fs::path& file, Image& before) {
+  auto shot =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "custom", params).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> custom = findFirstWord(*shot, "custom", params);
+  ASSERT_TRUE(custom) << "no \"use custom\" checkbox in the Mesh node's panel";
+  const std::optional<Rect> path = findFirstWord(*shot, "path", params);
+  ASSERT_TRUE(path) << "no \"path\" field in the Mesh node's panel";
+  before = *shot;
+
+  clickAt(display, custom->centerX(), custom->centerY());
+  std::this_thread::sleep_for(1s);
+  // The text field ends just left of its label.
+  clickAt(display, path->x0 - 40, path->centerY());
+  std::this_thread::sleep_for(1s);
+  runCommand("xdotool type --delay 30 '" + file.string() + "'", display);
+  std::this_thread::sleep_for(1s);
+  shot = testsupport::screenshot(display);
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> load = findFirstWord(*shot, "Load", params);
+  ASSERT_TRUE(load) << "no \"Load\" button in the Mesh node's panel";
+  clickAt(display, load->centerX(), load->centerY());
+}
+
 // A petal from another tool: quads without normals, typed as the Mesh node's custom path. The grid
 // stands in the y-z plane, facing the eye on +x, so it covers much of the view.
 TEST(Program, CustomPathLoadsAQuadFileWithoutNormals) {
@@ -304,29 +331,11 @@ TEST(Program, CustomPathLoadsAQuadFileWithoutNormals) {
   const fs::path file = run->workdir / "quads.ply";
   std::ofstream(file, std::ios::binary) << quads.bytes("ascii");
 
+  Image preset;
+  loadCustomPath(display, params, file, preset);
+  ASSERT_FALSE(HasFatalFailure());
+
   auto shot =
-      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "custom", params).has_value(); });
-  ASSERT_TRUE(shot);
-  const std::optional<Rect> custom = findFirstWord(*shot, "custom", params);
-  ASSERT_TRUE(custom) << "no \"use custom\" checkbox in the Mesh node's panel";
-  const std::optional<Rect> path = findFirstWord(*shot, "path", params);
-  ASSERT_TRUE(path) << "no \"path\" field in the Mesh node's panel";
-  const Image preset = *shot;
-
-  clickAt(display, custom->centerX(), custom->centerY());
-  std::this_thread::sleep_for(1s);
-  // The text field ends just left of its label.
-  clickAt(display, path->x0 - 40, path->centerY());
-  std::this_thread::sleep_for(1s);
-  runCommand("xdotool type --delay 30 '" + file.string() + "'", display);
-  std::this_thread::sleep_for(1s);
-  shot = testsupport::screenshot(display);
-  ASSERT_TRUE(shot);
-  const std::optional<Rect> load = findFirstWord(*shot, "Load", params);
-  ASSERT_TRUE(load) << "no \"Load\" button in the Mesh node's panel";
-  clickAt(display, load->centerX(), load->centerY());
-
-  shot =
       screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "computed", params).has_value(); });
   ASSERT_TRUE(shot);
   EXPECT_TRUE(findFirstWord(*shot, "Successfully", params)) << run->program->diagnosis();
@@ -340,6 +349,73 @@ TEST(Program, CustomPathLoadsAQuadFileWithoutNormals) {
   const std::size_t first = out.find("MSH_PLY: No errors.");
   ASSERT_NE(first, std::string::npos) << out;
   EXPECT_NE(out.find("MSH_PLY: No errors.", first + 1), std::string::npos) << "the custom file did not load:\n" << out;
+}
+
+// A flat n x n grid in the y-z plane facing +x, as ASCII PLY: the slowest encoding to parse, so that a
+// million vertices take long enough to orbit during the load.
+void writeAsciiGrid(const fs::path& file, int n) {
+  std::ofstream out(file, std::ios::binary);
+  const long cells = long(n - 1) * (n - 1);
+  out << "ply\nformat ascii 1.0\nelement vertex " << long(n) * n
+      << "\nproperty float x\nproperty float y\nproperty float z\nproperty float nx\nproperty float ny\n"
+         "property float nz\nelement face "
+      << 2 * cells << "\nproperty list uchar uint vertex_indices\nend_header\n";
+  char line[128];
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      const int length =
+          std::snprintf(line, sizeof line, "0 %f %f 1 0 0\n", 2.0 * i / (n - 1) - 1.0, 2.0 * j / (n - 1) - 1.0);
+      out.write(line, length);
+    }
+  }
+  for (long j = 0; j + 1 < n; ++j) {
+    for (long i = 0; i + 1 < n; ++i) {
+      const long a = j * n + i;
+      const int length =
+          std::snprintf(line, sizeof line, "3 %ld %ld %ld\n3 %ld %ld %ld\n", a, a + 1, a + n, a + n, a + 1, a + n + 1);
+      out.write(line, length);
+    }
+  }
+}
+
+// A million-vertex petal typed as the custom path loads in the background: the panel shows the load's
+// progress and "Cancel", the view still shows (and orbits) the previous petal meanwhile, and the new one
+// replaces it at the end.
+TEST(Program, AMillionVertexFileLoadsInTheBackgroundWhileTheViewStillOrbits) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const std::optional<testsupport::WindowGeometry> g = waitMaximised(display, *run->window);
+  ASSERT_TRUE(g);
+  const Rect view = regions->view;
+  const Rect params = regions->params;
+  const fs::path file = run->workdir / "million.ply";
+  writeAsciiGrid(file, 1000);
+
+  Image preset;
+  loadCustomPath(display, params, file, preset);
+  ASSERT_FALSE(HasFatalFailure());
+
+  const auto loading =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Cancel", params).has_value(); });
+  ASSERT_TRUE(loading && findFirstWord(*loading, "Cancel", params)) << "no progress with \"Cancel\" during the load";
+  orbitAcrossTheView(display, *g);
+  const auto orbited = testsupport::screenshot(display);
+  ASSERT_TRUE(orbited);
+  ASSERT_TRUE(findFirstWord(*orbited, "Cancel", params)) << "the load ended before the orbit could be seen";
+  EXPECT_GT(differingPixels(*loading, *orbited, view), 100) << "the view did not follow the orbit during the load";
+
+  const auto shot = screenshotUntil(
+      display, 60s, [&](const Image& s) { return findFirstWord(s, "Successfully", params).has_value(); });
+  ASSERT_TRUE(shot && findFirstWord(*shot, "Successfully", params)) << run->program->diagnosis();
+  EXPECT_FALSE(findFirstWord(*shot, "Cancel", params));
+  EXPECT_TRUE(petalShown(*shot, view)) << "nothing drawn in the 3D view after loading";
+  EXPECT_GT(differingPixels(*orbited, *shot, view), 1000) << "the 3D view still shows the preset";
+
+  runCommand("wmctrl -c Orvessa", display);
+  ASSERT_TRUE(run->program->waitForExit(30s));
 }
 
 // Idle means asleep: no input and nothing playing costs (almost) no CPU, yet the program answers input

@@ -43,12 +43,14 @@ TEST(MeshBuffers, UploadsEveryArrayOnce) {
   const MeshData source = seamQuad(true);
   Mesh mesh(*gpuContext(), seamQuad(true));
   EXPECT_EQ(mesh.getTopology(), WGPUPrimitiveTopology_LineList);
-  EXPECT_EQ(mesh.getIndexCount(), 12u);
+  // Five edges, the seam diagonal once although its two sides use different attribute indices.
+  EXPECT_EQ(mesh.getIndexCount(), 10u);
   EXPECT_EQ(mesh.indexCount(WGPUPrimitiveTopology_TriangleList), 6u);
   EXPECT_EQ(readBack<glm::vec3>(mesh.getPositionBuffer()), source.positions);
   EXPECT_EQ(readBack<glm::vec3>(mesh.getNormalBuffer()), source.normals);
   EXPECT_EQ(readBack<std::uint32_t>(mesh.indexBuffer(WGPUPrimitiveTopology_TriangleList)), source.triangleIndices);
-  EXPECT_EQ(readBack<std::uint32_t>(mesh.getIndexBuffer()), mesh.elements._lineIndices);
+  EXPECT_EQ(readBack<std::uint32_t>(mesh.getIndexBuffer()), (std::vector<std::uint32_t>{0, 1, 1, 2, 2, 0, 4, 3, 3, 5}));
+  EXPECT_TRUE(mesh.elements._lineIndices.empty()) << "only the GPU needs the wireframe";
   ASSERT_TRUE(mesh.getUvBuffer().has_value());
   EXPECT_EQ(readBack<glm::vec2>(*mesh.getUvBuffer()), source.uvs);
   EXPECT_FALSE(mesh.getColorBuffer().has_value());
@@ -99,7 +101,7 @@ TEST(VertexValuesDrawable, UploadsOneColourPerAttributeIndex) {
 
   WireValues wire(gpuContext(), &values, &mesh, true, low, high);
   EXPECT_EQ(wire.getTopology(), WGPUPrimitiveTopology_LineList);
-  EXPECT_EQ(wire.getIndexCount(), 12u);
+  EXPECT_EQ(wire.getIndexCount(), 10u) << "the mesh's wireframe, each of its five edges once";
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes);
 int loadPly(const std::string& path, MeshData& data);
 int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes);
 
+// The first half of loadPly, for a loader that reports its progress: reads the file as loadPly does into
+// bytes (kPlyOk, or kPlyFileNotOpen with the reason in the notes' failure), and prints nothing.
+int readPlyFile(const std::string& path, std::string& bytes, PlyReadNotes& notes);
+
 // Prints the arrays as a PLY file into out. colors is empty or holds one colour (0..1 floats) per
 // attribute index. Returns kPlyCountMismatch, leaving out empty, when the array lengths disagree.
 int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyEncoding encoding, std::string& out);

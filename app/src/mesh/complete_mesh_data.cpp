@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
 #include "mesh/elements/position_key.h"
+#include "mesh/elements/position_merge.h"
 
 namespace {
-
-// Merged vertex of each attribute index, by the same rule as HalfEdgeMesh.
-std::vector<std::size_t> mergedVertices(const std::vector<glm::vec3>& positions) {
-  std::unordered_map<PositionKey, std::size_t, PositionKeyHash> vertexOf;
-  vertexOf.reserve(positions.size());
-  std::vector<std::size_t> vertexOfIndex(positions.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    vertexOfIndex[i] = vertexOf.try_emplace(PositionKey(positions[i]), vertexOf.size()).first->second;
-  }
-  return vertexOfIndex;
-}
 
 bool buildable(const MeshData& data) {
   return data.triangleIndices.size() % 3 == 0 &&
@@ -28,10 +17,11 @@ bool buildable(const MeshData& data) {
                      [&](std::uint32_t i) { return i < data.positions.size(); });
 }
 
-std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const std::vector<std::size_t>& vertexOf) {
+// Two corners on one merged vertex are two corners at bitwise-equal positions, so no merge is needed.
+std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const std::vector<glm::vec3>& positions) {
   std::size_t kept = 0;
   for (std::size_t o = 0; o < indices.size(); o += 3) {
-    const std::size_t a = vertexOf[indices[o]], b = vertexOf[indices[o + 1]], c = vertexOf[indices[o + 2]];
+    const PositionKey a(positions[indices[o]]), b(positions[indices[o + 1]]), c(positions[indices[o + 2]]);
     if (a == b || b == c || c == a) {
       continue;
     }
@@ -45,7 +35,7 @@ std::size_t dropCollapsedTriangles(std::vector<std::uint32_t>& indices, const st
 }
 
 std::vector<glm::vec3> vertexNormals(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
-                                     const std::vector<std::size_t>& vertexOf) {
+                                     const std::vector<std::uint32_t>& vertexOf) {
   const std::size_t vertexCount = vertexOf.empty() ? 0 : *std::max_element(vertexOf.begin(), vertexOf.end()) + 1;
   std::vector<glm::dvec3> sums(vertexCount, glm::dvec3(0.0));
   for (std::size_t o = 0; o + 2 < indices.size(); o += 3) {
@@ -92,10 +82,10 @@ MeshDataCompletion completeMeshData(MeshData& data) {
   if (!buildable(data)) {
     return completion;
   }
-  const std::vector<std::size_t> vertexOf = mergedVertices(data.positions);
-  completion.droppedTriangles = dropCollapsedTriangles(data.triangleIndices, vertexOf);
+  completion.droppedTriangles = dropCollapsedTriangles(data.triangleIndices, data.positions);
   if (data.normals.empty() && !data.positions.empty()) {
-    data.normals = vertexNormals(data.positions, data.triangleIndices, vertexOf);
+    // Merged by the same rule as the mesh build.
+    data.normals = vertexNormals(data.positions, data.triangleIndices, mergePositions(data.positions).vertexOfIndex);
     completion.normalsComputed = true;
   }
   return completion;

@@ -1,11 +1,17 @@
 #include "mesh/mesh_node.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <stdexcept>
+#include <system_error>
 
-#include "mesh/complete_mesh_data.h"
-#include "mesh/ply.h"
 #include "node/node_color.h"
+
+namespace {
+
+// How often the progress of a background load is redrawn.
+constexpr std::chrono::milliseconds kProgressRedraw{50};
+
+}  // namespace
 
 MeshNode::MeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
     : Node(context, nextId++, "Mesh", nodeColor(NodeCategory::Mesh)),
@@ -14,33 +20,94 @@ MeshNode::MeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
   load();
 }
 
+MeshNode::~MeshNode() {
+  shutdown();
+}
+
+void MeshNode::shutdown() {
+  cancelLoad();
+  // Each job's destructor joins its worker, which stops at its next phase boundary.
+  cancelledLoads.clear();
+}
+
 bool MeshNode::load() {
-  MeshData data;
-  PlyReadNotes notes;
-  const std::string path = useCustom ? customPath : dataDirectory + currentFile;
-  const int code = loadPly(path, data, notes);
+  cancelLoad();
+  const std::string path = requestedPath();
+  return finishLoad(loadMeshFile(path), useCustom, path);
+}
+
+void MeshNode::requestLoad() {
+  cancelLoad();
+  const std::string path = requestedPath();
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  if (error || size <= kForegroundBytes) {
+    finishLoad(loadMeshFile(path), useCustom, path);
+    return;
+  }
+  running = RunningLoad{std::make_unique<MeshLoadJob>(path), useCustom};
+}
+
+void MeshNode::cancelLoad() {
+  if (running) {
+    running->job->cancel();
+    cancelledLoads.push_back(std::move(running->job));
+    running.reset();
+  }
+}
+
+std::optional<MeshNode::LoadProgress> MeshNode::loadProgress() const {
+  if (!running) {
+    return std::nullopt;
+  }
+  const MeshLoadPhase phase = running->job->phase();
+  return LoadProgress{meshLoadPhaseLabel(phase), meshLoadPhaseStart(phase)};
+}
+
+bool MeshNode::waitForLoad() {
+  if (!running) {
+    return false;
+  }
+  running->job->wait();
+  const std::shared_ptr<Mesh> before = mesh;
+  finishBackgroundLoad();
+  return mesh != before;
+}
+
+void MeshNode::waitForCancelledLoads() {
+  for (const std::unique_ptr<MeshLoadJob>& job : cancelledLoads) {
+    job->wait();
+  }
+  cancelledLoads.clear();
+}
+
+bool MeshNode::finishLoad(MeshLoadOutcome outcome, bool custom, const std::string& path) {
   loadNote.clear();
-  if (code != kPlyOk) {
-    useCustom = false;
-    std::string detail = plyStatusMessage(code);
-    if (!notes.failure.empty()) {
-      detail += "\n" + notes.failure;
+  if (!outcome.mesh) {
+    if (outcome.plyStatus != 0 && custom) {
+      useCustom = false;
     }
-    status.set(false, std::move(detail));
+    status.set(false, std::move(outcome.failure));
     return false;
   }
-  const MeshDataCompletion completion = completeMeshData(data);
-  try {
-    mesh = std::make_shared<Mesh>(*context, std::move(data));
-  } catch (const std::invalid_argument& error) {
-    status.set(false, error.what());
-    return false;
-  }
+  outcome.mesh->upload(*context);
+  mesh = std::move(outcome.mesh);
   outputs[0].data = mesh;
-  shownCustomPath = useCustom ? customPath : std::string();
-  loadNote = completion.summary();
+  shownCustomPath = custom ? path : std::string();
+  loadNote = std::move(outcome.note);
   status.set(true, "");
   return true;
+}
+
+void MeshNode::finishBackgroundLoad() {
+  RunningLoad load = std::move(*running);
+  running.reset();
+  const std::string path = load.job->path();
+  finishLoad(load.job->take(), load.custom, path);
+}
+
+void MeshNode::reapCancelledLoads() {
+  std::erase_if(cancelledLoads, [](const std::unique_ptr<MeshLoadJob>& job) { return job->finished(); });
 }
 
 std::optional<std::string> MeshNode::statusText(StatusMessage::Clock::time_point now) const {
@@ -52,13 +119,27 @@ std::optional<std::string> MeshNode::statusText(StatusMessage::Clock::time_point
 }
 
 void MeshNode::update(const std::vector<Link*>& /*inputLinks*/) {
+  reapCancelledLoads();
+  if (running && running->job->finished()) {
+    finishBackgroundLoad();
+  }
   // Runs every frame: compare without building a string.
   const char* selectedFile = presetFiles[static_cast<std::size_t>(selectedPreset)];
   if (currentFile != selectedFile && !useCustom) {
     currentFile = selectedFile;
-    load();
+    requestLoad();
   }
   updateOutputVersions();
+}
+
+std::optional<std::chrono::steady_clock::time_point> MeshNode::nextChange(
+    std::chrono::steady_clock::time_point now) const {
+  std::optional<std::chrono::steady_clock::time_point> due = status.hidesAt(now);
+  if (running || !cancelledLoads.empty()) {
+    const auto redraw = now + kProgressRedraw;
+    due = due ? std::min(*due, redraw) : redraw;
+  }
+  return due;
 }
 
 void MeshNode::evaluate(InputUpdate& /*update*/) {}

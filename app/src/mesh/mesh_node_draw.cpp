@@ -24,10 +24,17 @@ bool MeshNode::drawParameters() {
   ImGui::BeginDisabled(!useCustom);
   changed = ImGui::InputText("path", &customPath) || changed;
   if (ImGui::Button("Load")) {
-    load();
+    requestLoad();
     changed = true;
   }
   ImGui::EndDisabled();
+  if (const std::optional<LoadProgress> progress = loadProgress()) {
+    ImGui::ProgressBar(progress->fraction, ImVec2(-FLT_MIN, 0.0f), progress->phase);
+    if (ImGui::Button("Cancel")) {
+      cancelLoad();
+      changed = true;
+    }
+  }
   if (const std::optional<std::string> text = statusText(StatusMessage::Clock::now())) {
     ImGui::TextUnformatted(text->c_str());
   }

@@ -8,14 +8,12 @@
 #include <cstdint>
 #include <set>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "mesh/elements/mesh_elements.h"
-#include "mesh/elements/position_key.h"
 
 // The loaded attribute arrays of a mesh, read-only, in the order a PLY file stores them.
 struct MeshArrays {
@@ -29,9 +27,11 @@ class HalfEdgeMesh {
  public:
   // Takes the arrays over. Throws std::invalid_argument "Mesh has no vertices.", "Mesh has no
   // normals.", "Mesh has no indices." (checked in that order), "Mesh has incomplete triangles.", for a
-  // NaN or infinite position, and for input a loader should never produce: arrays of different lengths,
-  // an index count that is not a multiple of 3, or an index beyond the positions. Linear in the number
-  // of indices.
+  // NaN or infinite position, for a position that no triangle uses, and for input a loader should never
+  // produce: arrays of different lengths, an index count that is not a multiple of 3, or an index beyond
+  // the positions. Linear in the number of indices (up to a sort of the edges around a vertex of
+  // unusually many triangles); allocates a fixed number of arrays whatever the size, and keeps only the
+  // elements and their lists once built.
   HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
                std::vector<std::uint32_t> triangleIndices);
 
@@ -89,8 +89,12 @@ class HalfEdgeMesh {
   const std::vector<glm::vec3> _normals;
   const std::vector<glm::vec2> _uvs;
   const std::vector<std::uint32_t> _triangleIndices;
-  // Wireframe: two attribute indices per triangle edge, 6 per triangle; shared edges appear twice.
-  const std::vector<std::uint32_t> _lineIndices;
+  // Wireframe: two attribute indices per edge, each edge once (drawn by its first half-edge), in
+  // half-edge order. Only the GPU needs it: a Mesh drops it once uploaded (releaseLineIndices).
+  const std::vector<std::uint32_t>& _lineIndices = _wireframe;
+
+  // Frees the wireframe array; _lineIndices is empty afterwards.
+  void releaseLineIndices() { std::vector<std::uint32_t>().swap(_wireframe); }
 
  private:
   void validate() const;
@@ -98,17 +102,23 @@ class HalfEdgeMesh {
   void buildTriangles();
   void linkOpposites();
   void collectVertexTriangles();
+  void buildWireframe();
   void computeStatistics();
+  std::size_t indexOf(const Vertex* vertex) const { return static_cast<std::size_t>(vertex - _vertices.data()); }
+  std::size_t indexOf(const HalfEdge* he) const { return static_cast<std::size_t>(he - _halfEdges.data()); }
 
+  std::vector<std::uint32_t> _wireframe;
   std::vector<Vertex> _vertices;
   std::vector<Triangle> _triangles;
   std::vector<HalfEdge> _halfEdges;
-  std::unordered_map<PositionKey, std::size_t, PositionKeyHash> _positionToVertex;
   // Attribute indices are dense, so the attribute-to-vertex map is an array.
-  std::vector<std::size_t> _indexToVertex;
+  std::vector<std::uint32_t> _indexToVertex;
+  // The attribute indices of every vertex, vertex after vertex: Vertex::indices are views into it, so
+  // merging allocates once instead of once per vertex.
+  std::vector<std::uint32_t> _vertexIndices;
   // Triangles of vertex v are _vertexTriangles[_vertexTriangleOffsets[v] .. _vertexTriangleOffsets[v + 1]),
   // in triangle order: one allocation instead of one set per vertex.
-  std::vector<std::size_t> _vertexTriangleOffsets;
+  std::vector<std::uint32_t> _vertexTriangleOffsets;
   std::vector<Triangle*> _vertexTriangles;
   float _averageEdgeLength = 0.0f;
 };

@@ -2,15 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 struct HalfEdge;
 struct Triangle;
 
 // A merged vertex: every attribute index that shares one position.
 struct Vertex {
-  std::vector<std::uint32_t> indices;  // increasing, never empty once built
-  HalfEdge* halfEdge = nullptr;        // first half-edge (in half-edge order) leaving this vertex
+  std::span<const std::uint32_t> indices;  // increasing, never empty once built; held by the mesh
+  HalfEdge* halfEdge = nullptr;            // first half-edge (in half-edge order) leaving this vertex
 
   // The vertex is the origin of its own half-edge.
   bool valid() const;

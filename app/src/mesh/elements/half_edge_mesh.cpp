@@ -2,78 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 #include <glm/geometric.hpp>
 
-namespace {
-
-std::vector<std::uint32_t> makeLineIndices(const std::vector<std::uint32_t>& triangleIndices) {
-  std::vector<std::uint32_t> lines;
-  const std::size_t fullTriangles = triangleIndices.size() / 3;
-  lines.reserve(6 * fullTriangles);
-  for (std::size_t o = 0; o < 3 * fullTriangles; o += 3) {
-    for (std::size_t i = 0; i < 3; ++i) {
-      lines.push_back(triangleIndices[o + i]);
-      lines.push_back(triangleIndices[o + (i + 1) % 3]);
-    }
-  }
-  return lines;
-}
-
-// Ordered vertex pair -> index of the last half-edge recorded for it. Open addressing in two flat
-// arrays at about half load: a node-based map would allocate once per half-edge, which dominated
-// building large meshes.
-class EdgeTable {
- public:
-  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
-
-  explicit EdgeTable(std::size_t capacity) {
-    std::size_t size = 16;
-    while (size < capacity + capacity / 2) {
-      size *= 2;
-    }
-    _keys.assign(size, kEmpty);
-    _values.resize(size);
-  }
-  void set(std::uint64_t key, std::uint32_t value) {
-    const std::size_t slot = find(key);
-    _keys[slot] = key;
-    _values[slot] = value;
-  }
-  std::uint32_t get(std::uint64_t key) const {
-    const std::size_t slot = find(key);
-    return _keys[slot] == key ? _values[slot] : kNone;
-  }
-
- private:
-  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
-  std::size_t find(std::uint64_t key) const {
-    const std::size_t mask = _keys.size() - 1;
-    std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 24) & mask;
-    while (_keys[slot] != kEmpty && _keys[slot] != key) {
-      slot = (slot + 1) & mask;
-    }
-    return slot;
-  }
-  std::vector<std::uint64_t> _keys;
-  std::vector<std::uint32_t> _values;
-};
-
-}  // namespace
+#include "mesh/elements/huge_pages.h"
+#include "mesh/elements/position_merge.h"
 
 HalfEdgeMesh::HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
                            std::vector<std::uint32_t> triangleIndices)
     : _positions(std::move(positions)),
       _normals(std::move(normals)),
       _uvs(std::move(uvs)),
-      _triangleIndices(std::move(triangleIndices)),
-      _lineIndices(makeLineIndices(_triangleIndices)) {
+      _triangleIndices(std::move(triangleIndices)) {
   validate();
   mergeVertices();
   buildTriangles();
   linkOpposites();
   collectVertexTriangles();
+  buildWireframe();
   computeStatistics();
 }
 
@@ -108,23 +56,33 @@ void HalfEdgeMesh::validate() const {
 }
 
 void HalfEdgeMesh::mergeVertices() {
-  _positionToVertex.reserve(_positions.size());
-  _vertices.reserve(_positions.size());
-  _indexToVertex.resize(_positions.size());
-  for (std::uint32_t i = 0; i < _positions.size(); ++i) {
-    const auto [it, inserted] = _positionToVertex.try_emplace(PositionKey(_positions[i]), _vertices.size());
-    if (inserted) {
-      _vertices.emplace_back();
-    }
-    _indexToVertex[i] = it->second;
-    _vertices[it->second].indices.push_back(i);
+  PositionMerge merge = mergePositions(_positions);
+  _indexToVertex = std::move(merge.vertexOfIndex);
+  // Counting sort of the attribute indices by vertex; ascending within each vertex because the indices
+  // are visited in order. ends[v] ends up one past the last index of vertex v.
+  std::vector<std::uint32_t> ends(std::size_t{merge.vertexCount} + 1, 0);
+  for (std::uint32_t v : _indexToVertex) {
+    ++ends[v + 1];
+  }
+  for (std::size_t v = 0; v < merge.vertexCount; ++v) {
+    ends[v + 1] += ends[v];
+  }
+  resizeOnHugePages(_vertexIndices, _indexToVertex.size());
+  for (std::uint32_t i = 0; i < _indexToVertex.size(); ++i) {
+    _vertexIndices[ends[_indexToVertex[i]]++] = i;
+  }
+  resizeOnHugePages(_vertices, merge.vertexCount);
+  std::uint32_t begin = 0;
+  for (std::size_t v = 0; v < _vertices.size(); ++v) {
+    _vertices[v].indices = std::span<const std::uint32_t>(_vertexIndices.data() + begin, ends[v] - begin);
+    begin = ends[v];
   }
 }
 
 void HalfEdgeMesh::buildTriangles() {
   assert(_triangleIndices.size() % 3 == 0 && "_triangleIndices.size() % 3 == 0");
-  _triangles.resize(_triangleIndices.size() / 3);
-  _halfEdges.resize(_triangleIndices.size());
+  resizeOnHugePages(_triangles, _triangleIndices.size() / 3);
+  resizeOnHugePages(_halfEdges, _triangleIndices.size());
   for (std::size_t t = 0; t < _triangles.size(); ++t) {
     Triangle& triangle = _triangles[t];
     HalfEdge* corners = &_halfEdges[3 * t];
@@ -141,25 +99,11 @@ void HalfEdgeMesh::buildTriangles() {
     corners[0].next = &corners[1];
     corners[1].next = &corners[2];
     corners[2].next = &corners[0];
-    assert(triangle.complete() && "triangle.complete()");
-  }
-}
-
-void HalfEdgeMesh::linkOpposites() {
-  // Keyed by the ordered pair of merged vertices, so seam copies link across the seam. A later
-  // half-edge with the same ordered pair (non-manifold or inconsistently oriented input) replaces an
-  // earlier one.
-  EdgeTable verticesToEdge(_halfEdges.size());
-  for (std::size_t k = 0; k < _halfEdges.size(); ++k) {
-    HalfEdge& he = _halfEdges[k];
-    const std::size_t nextCorner = k % 3 == 2 ? k - 2 : k + 1;
-    const std::uint64_t a = _indexToVertex[_triangleIndices[k]];
-    const std::uint64_t b = _indexToVertex[_triangleIndices[nextCorner]];
-    verticesToEdge.set((a << 32) | b, static_cast<std::uint32_t>(k));
-    const std::uint32_t reversed = verticesToEdge.get((b << 32) | a);
-    if (reversed != EdgeTable::kNone && reversed != k) {
-      he.opposite = &_halfEdges[reversed];
-      _halfEdges[reversed].opposite = &he;
+    // A real check, not an assertion: every corner's vertex must start a half-edge of its own (a vertex
+    // without a half-edge would break every walk around it), and nothing later in the build changes
+    // what this checks.
+    if (!triangle.complete()) {
+      throw std::invalid_argument("Mesh has incomplete triangles.");
     }
   }
 }
@@ -167,17 +111,19 @@ void HalfEdgeMesh::linkOpposites() {
 void HalfEdgeMesh::collectVertexTriangles() {
   _vertexTriangleOffsets.assign(_vertices.size() + 1, 0);
   for (const HalfEdge& he : _halfEdges) {
-    ++_vertexTriangleOffsets[vertexIndex(*he.vertex) + 1];
+    ++_vertexTriangleOffsets[indexOf(he.vertex) + 1];
   }
   for (std::size_t v = 0; v < _vertices.size(); ++v) {
     _vertexTriangleOffsets[v + 1] += _vertexTriangleOffsets[v];
   }
-  std::vector<std::size_t> fill(_vertexTriangleOffsets.begin(), _vertexTriangleOffsets.end() - 1);
-  _vertexTriangles.resize(_halfEdges.size());
+  std::vector<std::uint32_t> fill(_vertexTriangleOffsets.begin(), _vertexTriangleOffsets.end() - 1);
+  resizeOnHugePages(_vertexTriangles, _halfEdges.size());
   std::size_t used = 0;
-  for (Triangle& triangle : _triangles) {
-    for (int i = 0; i < 3; ++i) {
-      const std::size_t v = vertexIndex(*triangle.vertex(i));
+  for (std::size_t t = 0; t < _triangles.size(); ++t) {
+    Triangle& triangle = _triangles[t];
+    for (std::size_t i = 0; i < 3; ++i) {
+      // Corner i's half-edge is 3t + i, in triangle order.
+      const std::size_t v = indexOf(_halfEdges[3 * t + i].vertex);
       // A triangle with a repeated vertex is listed once for it.
       const std::size_t begin = _vertexTriangleOffsets[v];
       if (fill[v] > begin && _vertexTriangles[fill[v] - 1] == &triangle) {
@@ -189,7 +135,7 @@ void HalfEdgeMesh::collectVertexTriangles() {
   }
   if (used != _vertexTriangles.size()) {
     // Compact away the slots left by repeated vertices.
-    std::size_t write = 0;
+    std::uint32_t write = 0;
     for (std::size_t v = 0; v < _vertices.size(); ++v) {
       const std::size_t begin = _vertexTriangleOffsets[v];
       _vertexTriangleOffsets[v] = write;
@@ -204,11 +150,10 @@ void HalfEdgeMesh::collectVertexTriangles() {
 
 void HalfEdgeMesh::computeStatistics() {
   double sum = 0.0;
-  for (const Triangle& triangle : _triangles) {
-    if (!triangle.complete()) {
-      throw std::invalid_argument("Mesh has incomplete triangles.");
-    }
-    const auto [p0, p1, p2] = trianglePositions(triangle);
+  for (std::size_t t = 0; t < _triangles.size(); ++t) {
+    // The corners' own positions: bitwise those of their merged vertices, read in order.
+    const glm::vec3 p0 = _positions[_triangleIndices[3 * t]], p1 = _positions[_triangleIndices[3 * t + 1]],
+                    p2 = _positions[_triangleIndices[3 * t + 2]];
     sum += glm::length(p1 - p0) + glm::length(p2 - p0) + glm::length(p1 - p2);
   }
   _averageEdgeLength = static_cast<float>(sum / (3.0 * static_cast<double>(_triangles.size())));
@@ -221,10 +166,12 @@ std::size_t HalfEdgeMesh::attributeCount() const {
 }
 
 std::size_t HalfEdgeMesh::vertexIndex(const Vertex& vertex) const {
-  if (vertex.indices.empty()) {
-    throw std::out_of_range("Vertex has no attribute index.");
+  // Compared as addresses: std::less orders pointers into unrelated arrays too.
+  const std::less<const Vertex*> before;
+  if (before(&vertex, _vertices.data()) || !before(&vertex, _vertices.data() + _vertices.size())) {
+    throw std::out_of_range("Vertex of another mesh.");
   }
-  return _indexToVertex.at(vertex.indices.front());
+  return indexOf(&vertex);
 }
 
 std::size_t HalfEdgeMesh::triangleIndex(const Triangle& triangle) const {

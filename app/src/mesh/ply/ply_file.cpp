@@ -79,15 +79,18 @@ int loadPly(const std::string& path, MeshData& data) {
   return loadPly(path, data, ignored);
 }
 
+int readPlyFile(const std::string& path, std::string& bytes, PlyReadNotes& notes) {
+  notes = PlyReadNotes{};
+  return readWholeFile(path, bytes, notes.failure) ? kPlyOk : kPlyFileNotOpen;
+}
+
 int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes) {
   data = MeshData{};
-  notes = PlyReadNotes{};
   std::string bytes;
-  if (!readWholeFile(path, bytes, notes.failure)) {
-    printPlyReadNotes(notes, kPlyFileNotOpen);
-    return kPlyFileNotOpen;
+  int status = readPlyFile(path, bytes, notes);
+  if (status == kPlyOk) {
+    status = parsePly(bytes, data, notes);
   }
-  const int status = parsePly(bytes, data, notes);
   printPlyReadNotes(notes, status);
   return status;
 }

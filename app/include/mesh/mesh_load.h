@@ -1,0 +1,74 @@
+// Loading a petal file into a built, not yet uploaded Mesh: on the calling thread (loadMeshFile) or on
+// a worker of its own (MeshLoadJob), with the phase it is in and a way to stop it early.
+//
+//   MeshLoadJob job(path);                 // the worker starts at once
+//   every frame: job.phase() for the panel; once job.finished(): MeshLoadOutcome o = job.take();
+//   o.mesh->upload(context) on the GPU thread, then publish it
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "mesh/mesh.h"
+
+enum class MeshLoadPhase : int { Reading, Parsing, Building };
+
+// The panel's words for a phase, and how far along the load is when it starts (0 to 1), from the
+// shares of a large binary file's load time.
+const char* meshLoadPhaseLabel(MeshLoadPhase phase);
+float meshLoadPhaseStart(MeshLoadPhase phase);
+
+struct MeshLoadOutcome {
+  int plyStatus = 0;           // the PLY status code of reading and parsing
+  std::string failure;         // why the load failed, for the status detail; empty on success
+  std::unique_ptr<Mesh> mesh;  // built, not uploaded; null when the load failed or was cancelled
+  std::string note;            // what was completed to make a mesh of the file (computed normals, ...)
+  bool cancelled = false;
+};
+
+// What a load in progress shares with whoever watches it.
+struct MeshLoadControl {
+  std::atomic<MeshLoadPhase> phase{MeshLoadPhase::Reading};
+  std::atomic<bool> cancelRequested{false};
+};
+
+// Reads, parses, completes and builds, printing the PLY console lines as loadPly does. With a control,
+// records the phase and stops between phases once cancelled (the outcome then says so). Touches no
+// GPU object.
+MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control = nullptr);
+
+// One load on a worker thread of its own. The worker shares with other threads only the control's
+// atomics and the outcome under a mutex; it never waits for anyone and wakes the UI (wakeUi) when done.
+class MeshLoadJob {
+ public:
+  explicit MeshLoadJob(std::string path);
+  // Cancels and joins: a job never outlives its owner's thread.
+  ~MeshLoadJob();
+  MeshLoadJob(const MeshLoadJob&) = delete;
+  MeshLoadJob& operator=(const MeshLoadJob&) = delete;
+
+  const std::string& path() const { return filePath; }
+  MeshLoadPhase phase() const { return control.phase.load(); }
+  // The worker stops at its next phase boundary; its outcome is cancelled.
+  void cancel() { control.cancelRequested.store(true); }
+  bool finished() const { return done.load(); }
+  // Blocks until finished.
+  void wait();
+  // The outcome, once finished (empty before, and after the first take).
+  MeshLoadOutcome take();
+
+ private:
+  void run();
+
+  const std::string filePath;
+  MeshLoadControl control;
+  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable finishedSignal;
+  MeshLoadOutcome outcome;  // guarded by mutex
+  std::thread worker;       // last: starts once everything it uses exists
+};

@@ -1,0 +1,178 @@
+// The Mesh node loading large files on a worker: the previous mesh stays published until the new one
+// is complete, a load can be cancelled or replaced, a failure keeps the previous mesh, and destroying
+// the node mid-load leaves no thread behind. Threaded: these run under ThreadSanitizer too.
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "mesh/mesh_node.h"
+#include "mesh/ply.h"
+#include "support/gpu_context.h"
+
+namespace {
+
+using norvale::webgpu::testing::gpuContext;
+
+// A flat n x n grid of points as a binary PLY file in the temporary folder, large enough (n of 400 or
+// more) to load in the background.
+std::string writeGrid(int n, const std::string& name) {
+  MeshData data;
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      data.positions.emplace_back(x, y, 0);
+    }
+  }
+  data.normals.assign(data.positions.size(), glm::vec3(0, 0, 1));
+  const auto u = static_cast<std::uint32_t>(n);
+  for (std::uint32_t y = 0; y + 1 < u; ++y) {
+    for (std::uint32_t x = 0; x + 1 < u; ++x) {
+      const std::uint32_t a = y * u + x;
+      data.triangleIndices.insert(data.triangleIndices.end(), {a, a + 1, a + u, a + u, a + 1, a + u + 1});
+    }
+  }
+  std::string bytes;
+  formatPly({data.positions, data.normals, data.uvs, data.triangleIndices}, {}, PlyEncoding::BinaryLittleEndian, bytes);
+  const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::size_t threadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+class MeshNodeBackgroundTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    largeGrid = writeGrid(400, "orvessa_grid_400.ply");
+    otherGrid = writeGrid(450, "orvessa_grid_450.ply");
+  }
+  void SetUp() override {
+    ASSERT_GPU_CONTEXT(gpuContext());
+    previous = std::filesystem::current_path();
+    std::filesystem::current_path(ORVESSA_SOURCE_DIR);
+    node = std::make_unique<MeshNode>(nextId, gpuContext());
+    first = node->mesh;
+    ASSERT_NE(first, nullptr);
+  }
+  void TearDown() override {
+    node.reset();
+    if (!previous.empty()) {
+      std::filesystem::current_path(previous);
+    }
+  }
+
+  void requestCustom(const std::string& path) {
+    node->useCustom = true;
+    node->customPath = path;
+    node->requestLoad();
+  }
+  std::string statusText() const { return node->statusText(StatusMessage::Clock::now()).value_or("-"); }
+
+  static inline std::string largeGrid, otherGrid;
+  int nextId = 1;
+  std::unique_ptr<MeshNode> node;
+  std::shared_ptr<Mesh> first;
+  std::filesystem::path previous;
+};
+
+TEST_F(MeshNodeBackgroundTest, LargeFileShowsProgressThenAppearsInAnUpdate) {
+  requestCustom(largeGrid);
+  ASSERT_TRUE(node->loadProgress().has_value()) << "a large file loads in the background";
+  EXPECT_EQ(node->mesh, first);
+  EXPECT_EQ(node->outputs[0].data, first);
+  const auto now = std::chrono::steady_clock::now();
+  ASSERT_TRUE(node->nextChange(now).has_value());
+  EXPECT_LE(*node->nextChange(now), now + std::chrono::milliseconds(100)) << "progress needs frames";
+
+  // The frame loop's side: update until the worker is done, watching the phase only move forward.
+  float fraction = 0.0f;
+  const auto deadline = now + std::chrono::seconds(60);
+  while (node->mesh == first && std::chrono::steady_clock::now() < deadline) {
+    if (const auto progress = node->loadProgress()) {
+      EXPECT_GE(progress->fraction, fraction);
+      fraction = progress->fraction;
+    }
+    node->update({});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_NE(node->mesh, first);
+  EXPECT_EQ(node->outputs[0].data, node->mesh);
+  EXPECT_EQ(node->mesh->elements.vertices().size(), 400u * 400u);
+  EXPECT_TRUE(node->mesh->uploaded());
+  EXPECT_EQ(statusText(), "Successfully loaded.");
+  EXPECT_EQ(node->shownCustomPath, largeGrid);
+  EXPECT_FALSE(node->loadProgress().has_value());
+}
+
+TEST_F(MeshNodeBackgroundTest, CancelledLoadNeverPublishes) {
+  const std::string statusBefore = statusText();
+  requestCustom(largeGrid);
+  node->cancelLoad();
+  EXPECT_FALSE(node->loadProgress().has_value());
+  node->waitForCancelledLoads();
+  node->update({});
+  EXPECT_EQ(node->mesh, first);
+  EXPECT_EQ(node->outputs[0].data, first);
+  EXPECT_EQ(statusText(), statusBefore);
+  EXPECT_TRUE(node->useCustom);
+}
+
+TEST_F(MeshNodeBackgroundTest, ASecondRequestReplacesTheFirst) {
+  requestCustom(largeGrid);
+  requestCustom(otherGrid);
+  ASSERT_TRUE(node->waitForLoad());
+  EXPECT_EQ(node->mesh->elements.vertices().size(), 450u * 450u);
+  const std::shared_ptr<Mesh> second = node->mesh;
+  node->waitForCancelledLoads();
+  node->update({});
+  EXPECT_EQ(node->mesh, second) << "the replaced load must never appear";
+
+  // Choosing a preset cancels a load in progress too; a preset loads at once.
+  requestCustom(largeGrid);
+  node->useCustom = false;
+  node->selectedPreset = 2;
+  node->update({});
+  EXPECT_FALSE(node->loadProgress().has_value());
+  EXPECT_EQ(node->currentFile, "mimulus.ply");
+  EXPECT_EQ(node->shownCustomPath, "");
+  const std::shared_ptr<Mesh> mimulus = node->mesh;
+  EXPECT_NE(mimulus, second);
+  node->waitForCancelledLoads();
+  node->update({});
+  EXPECT_EQ(node->mesh, mimulus);
+}
+
+TEST_F(MeshNodeBackgroundTest, FailedLoadKeepsThePreviousMeshAndSaysWhy) {
+  // The larger grid cut in half (still a large file): the header promises more than the file holds.
+  const std::string cut = (std::filesystem::path(::testing::TempDir()) / "orvessa_grid_cut.ply").string();
+  std::filesystem::copy_file(otherGrid, cut, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(otherGrid) / 2);
+  requestCustom(cut);
+  ASSERT_TRUE(node->loadProgress().has_value());
+  EXPECT_FALSE(node->waitForLoad());
+  EXPECT_EQ(node->mesh, first);
+  EXPECT_EQ(node->outputs[0].data, first);
+  EXPECT_EQ(statusText().rfind("Could not load.\nMSH_PLY: Error reading binary file.", 0), 0u) << statusText();
+  EXPECT_FALSE(node->useCustom) << "a file that cannot be read sends the panel back to the presets";
+  std::filesystem::remove(cut);
+}
+
+TEST_F(MeshNodeBackgroundTest, DestroyingTheNodeMidLoadStopsTheWorker) {
+  const std::size_t before = threadCount();
+  requestCustom(largeGrid);
+  requestCustom(otherGrid);  // one running, one cancelled
+  node.reset();
+  EXPECT_EQ(threadCount(), before);
+}
+
+}  // namespace
