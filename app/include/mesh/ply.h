@@ -69,6 +69,9 @@ int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes);
 // The first half of loadPly, for a loader that reports its progress: reads the file as loadPly does into
 // bytes (kPlyOk, or kPlyFileNotOpen with the reason in the notes' failure), and prints nothing.
 int readPlyFile(const std::string& path, std::string& bytes, PlyReadNotes& notes);
+// The second half: parsePly of the bytes read from `path`, with the file's name in front of a failure's
+// detail. Prints nothing.
+int parsePlyFile(const std::string& path, std::string_view bytes, MeshData& data, PlyReadNotes& notes);
 
 // Prints the arrays as a PLY file into out. colors is empty or holds one colour (0..1 floats) per
 // attribute index. Returns kPlyCountMismatch, leaving out empty, when the array lengths disagree.

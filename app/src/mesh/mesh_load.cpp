@@ -51,7 +51,7 @@ MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control) 
   outcome.plyStatus = readPlyFile(path, bytes, notes);
   MeshData data;
   if (outcome.plyStatus == kPlyOk && enter(MeshLoadPhase::Parsing)) {
-    outcome.plyStatus = parsePly(bytes, data, notes);
+    outcome.plyStatus = parsePlyFile(path, bytes, data, notes);
     std::string().swap(bytes);  // the file's bytes are not needed past here
   }
   if (outcome.cancelled) {
