@@ -122,8 +122,8 @@ class CotanLaplacian {
       const glm::vec2 centre = xy[i];
       glm::vec2 total(0.0f);
 #if defined(__SSE2__)
-      const __m128 centre = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&xy[i]));
-      const __m128 centres = _mm_movelh_ps(centre, centre);
+      const __m128 centreLow = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&xy[i]));
+      const __m128 centres = _mm_movelh_ps(centreLow, centreLow);
       __m128 sum = _mm_setzero_ps();
       for (; k + 1 < end; k += 2) {
         const __m128 values =
