@@ -65,6 +65,21 @@ int differingPixels(const Image& a, const Image& b, Rect r) {
   return n;
 }
 
+void typeAndWaitUntilSettled(const std::string& display, const std::string& text, Rect area) {
+  runCommand("xdotool type --delay 30 '" + text + "'", display);
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::optional<Image> last = testsupport::screenshot(display);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(500ms);
+    std::optional<Image> now = testsupport::screenshot(display);
+    if (last && now && differingPixels(*last, *now, area) == 0) {
+      return;
+    }
+    last = std::move(now);
+  }
+  ADD_FAILURE() << "the field was still changing 20 s after typing";
+}
+
 void orbitAcrossTheView(const std::string& display, const testsupport::WindowGeometry& g) {
   const int cx = g.x + int(0.4 * g.width), cy = g.y + int(0.3 * g.height);
   runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", display);

@@ -58,6 +58,11 @@ struct Regions {
 // from above its top.
 std::optional<Regions> maximisedRegions(const std::string& display, const std::string& window);
 
+// Types `text` with xdotool into the focused field, then waits (up to 20 s) until `area` stops changing:
+// key events reach the GUI one frame at a time, and a click must not overtake text still on its way,
+// as a user who sees the text before pressing a button does not.
+void typeAndWaitUntilSettled(const std::string& display, const std::string& text, Rect area);
+
 // Two screenshots `apart` from each other (a test failure when one cannot be taken).
 std::pair<Image, Image> twoShots(const std::string& display, std::chrono::milliseconds apart);
 

@@ -306,8 +306,7 @@ void loadCustomPath(const std::string& display, Rect params, const fs::path& fil
   // The text field ends just left of its label.
   clickAt(display, path->x0 - 40, path->centerY());
   std::this_thread::sleep_for(1s);
-  runCommand("xdotool type --delay 30 '" + file.string() + "'", display);
-  std::this_thread::sleep_for(1s);
+  typeAndWaitUntilSettled(display, file.string(), params);
   shot = testsupport::screenshot(display);
   ASSERT_TRUE(shot);
   const std::optional<Rect> load = findFirstWord(*shot, "Load", params);
@@ -477,8 +476,7 @@ TEST(Program, MalformedCustomPathsFailAtOnceWithADetailAndKeepThePetal) {
     std::this_thread::sleep_for(300ms);
     clickAt(display, path->x0 - 40, path->centerY());
     runCommand("xdotool key --delay 30 ctrl+a", display);
-    runCommand("xdotool type --delay 20 '" + row.path + "'", display);
-    std::this_thread::sleep_for(300ms);
+    typeAndWaitUntilSettled(display, row.path, params);
     clickAt(display, load->centerX(), load->centerY());
     const auto failed = [&](const Image& s) {
       return findFirstWord(s, "Could", params).has_value() && findFirstWord(s, row.name, params).has_value();

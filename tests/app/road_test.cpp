@@ -238,8 +238,7 @@ class Road : public ::testing::Test {
     const std::optional<Rect> field = findFirstWord(shot, label, regions.params);
     ASSERT_TRUE(field) << "no field \"" << label << "\" in the Params window";
     clickAt(display, field->x0 - 60, field->centerY());
-    runCommand("xdotool type --delay 40 '" + text + "'", display);
-    std::this_thread::sleep_for(500ms);
+    typeAndWaitUntilSettled(display, text, regions.params);
   }
 
   // Types `value` into the first field of the row labelled `label` in the "Params" window (the red
