@@ -58,15 +58,19 @@ inline const char* meshName(int index) {
   return names[index];
 }
 
-// One benchmark run per mesh: ->Apply(bench::meshArguments). With repetitions, the aggregates also
-// report the fastest repetition ("_min"): on a shared machine other work only ever adds time, so
-// the minimum time is the steadiest figure to compare two kernels by (the row's rate counters are
-// their own minimum, so read its times).
+// With repetitions, the aggregates also report the fastest repetition ("_min"): on a shared machine
+// other work only ever adds time, so the minimum time is the steadiest figure to compare two kernels
+// by (the row's rate counters are their own minimum, so read its times). ->Apply(bench::fastestRepetition).
+inline void fastestRepetition(benchmark::internal::Benchmark* b) {
+  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
+// One benchmark run per mesh, with the fastest repetition reported: ->Apply(bench::meshArguments).
 inline void meshArguments(benchmark::internal::Benchmark* b) {
   for (int mesh = 0; mesh < meshCount; ++mesh) {
     b->Arg(mesh);
   }
-  b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  fastestRepetition(b);
 }
 
 }  // namespace bench

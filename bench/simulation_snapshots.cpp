@@ -1,11 +1,9 @@
 // What the UI thread's snapshots cost the worker: Gray-Scott iterations per second on the worker while
 // a UI thread asks for and takes a snapshot every 16 ms, against the same without a UI thread.
 //   ORVESSA_SOURCE_DIR=<checkout> bench_simulation_snapshots
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -78,11 +76,11 @@ void BM_WorkerIterations(benchmark::State& state) {
 }
 
 // Timed by the worker's own CPU time: what a snapshot costs the worker, whatever else the machine
-// runs. The "_min" aggregate of repetitions is the steadiest figure on a shared machine.
+// runs.
 BENCHMARK(BM_WorkerIterations)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->MinTime(2.0)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->Apply(bench::fastestRepetition)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

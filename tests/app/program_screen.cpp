@@ -150,16 +150,19 @@ std::string readFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-int redPixels(const Image& image, Rect r) {
+int countPixels(const Image& image, Rect r, bool (*isColour)(const std::uint8_t*)) {
   r = clipped(r, image);
   int n = 0;
   for (int y = r.y0; y < r.y1; y += 2) {
     for (int x = r.x0; x < r.x1; x += 2) {
-      const std::uint8_t* p = image.pixel(x, y);
-      n += p[0] > 120 && p[1] < 70 && p[2] < 70;
+      n += isColour(image.pixel(x, y));
     }
   }
   return n;
+}
+
+int redPixels(const Image& image, Rect r) {
+  return countPixels(image, r, [](const std::uint8_t* p) { return p[0] > 120 && p[1] < 70 && p[2] < 70; });
 }
 
 std::optional<Rect> petalBounds(const Image& image, Rect r) {

@@ -39,6 +39,8 @@ int differingPixels(const Image& a, const Image& b, Rect r);
 
 // Whether anything but the background is drawn in the 3D view.
 bool petalShown(const Image& image, Rect view);
+// Pixels of `r` for which isColour(pixel) holds, every second one in both directions.
+int countPixels(const Image& image, Rect r, bool (*isColour)(const std::uint8_t*));
 // Pixels of the painted colour (red, lit) in `r`.
 int redPixels(const Image& image, Rect r);
 // The part of `r` covered by the petal (anything but the background), or nothing.

@@ -32,14 +32,7 @@ namespace {
 
 // Pixels of the reaction-diffusion colours (blue based) in `r`.
 int bluePixels(const Image& image, Rect r) {
-  int n = 0;
-  for (int y = r.y0; y < std::min<int>(r.y1, image.height); y += 2) {
-    for (int x = r.x0; x < std::min<int>(r.x1, image.width); x += 2) {
-      const std::uint8_t* p = image.pixel(x, y);
-      n += p[2] > p[0] + 40 && p[2] > p[1] + 40;
-    }
-  }
-  return n;
+  return countPixels(image, r, [](const std::uint8_t* p) { return p[2] > p[0] + 40 && p[2] > p[1] + 40; });
 }
 
 class Road : public ::testing::Test {
