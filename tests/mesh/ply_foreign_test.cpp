@@ -152,7 +152,7 @@ TEST(PlyForeign, EachKindOfFileLoadsOrFailsAsItShould) {
                      ::testing::ElementsAre(glm::vec3(0.5f, 0, 0), glm::vec3(1.5f, 1, 0), glm::vec3(0.5f, 2, 1.25f)));
        }},
       {"face of two indices", withFaces(pyramid(true), {{0, 1, 4}, {1, 2}}), kPlyCountMismatch, 0, 0, 0, false,
-       "Face 1 (counting from 0) has 2 indices; a face needs at least 3."},
+       "face 1 (counting from 0), property vertex_indices: 2 indices; a face needs at least 3"},
       {"faces repeating an index", withFaces(pyramid(true), {{0, 1, 4}, {1, 2, 2}, {1, 2, 4, 4}, {4, 3, 3}}), kPlyOk, 2,
        5, 3, true, "",
        [](const HalfEdgeMesh& mesh) { EXPECT_THAT(mesh._triangleIndices, ::testing::ElementsAre(0, 1, 4, 1, 2, 4)); }},
@@ -166,7 +166,8 @@ TEST(PlyForeign, EachKindOfFileLoadsOrFailsAsItShould) {
       PlyReadNotes notes;
       ASSERT_EQ(parsePly(row.file.bytes(encoding), data, notes), row.status) << plyStatusMessage(row.status);
       if (row.status != kPlyOk) {
-        EXPECT_EQ(notes.failure, row.note);
+        // ASCII failures start with the line as well.
+        EXPECT_THAT(notes.failure, ::testing::EndsWith(row.note));
         EXPECT_TRUE(data.positions.empty() && data.triangleIndices.empty());
         continue;
       }
@@ -266,8 +267,11 @@ TEST(PlyForeign, ConsoleNamesTheSkippedLineAndTheFaultyFace) {
             "PLY header: skipped a line that starts with no keyword, line 3: Created by Tool\n"
             "MSH_PLY: No errors.\n"
             "MSH_PLY: Number of requested elements does not match the descriptor. "
-            "Face 0 (counting from 0) has 2 indices; a face needs at least 3.\n");
-  EXPECT_EQ(notes.failure, "Face 0 (counting from 0) has 2 indices; a face needs at least 3.");
+            "orvessa_short_face.ply: face 0 (counting from 0), property vertex_indices: 2 indices; a face needs at "
+            "least 3\n");
+  EXPECT_EQ(notes.failure,
+            "orvessa_short_face.ply: face 0 (counting from 0), property vertex_indices: 2 indices; a face needs at "
+            "least 3");
   std::filesystem::remove(freeText);
   std::filesystem::remove(shortFace);
 }

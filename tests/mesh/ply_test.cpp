@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <glm/vec3.hpp>
 
 #include "mesh/mesh_fixtures.h"
 #include "support/ply_builder.h"
@@ -94,6 +95,12 @@ struct TypedFile {
   void put(T value) {
     testsupport::appendPlyValue(bytes, kNames[static_cast<int>(encoding)], value);
   }
+  // An ASCII record is one line.
+  void endRecord() {
+    if (encoding == PlyEncoding::Ascii) {
+      bytes += '\n';
+    }
+  }
 };
 
 struct TypeCase {
@@ -133,8 +140,11 @@ TEST(Ply, EveryScalarTypeConverts) {
           std::string(row.name).find("float") == std::string::npos && std::string(row.name) != "double";
       TypedFile file{encoding, {}};
       file.header(row.name, integral ? row.name : "uchar");
-      for (double v : {row.value, 0.0, 1.0, 0.0, 1.0, 1.0, 1.0, 0.0, 0.0}) {
-        row.put(file, v);
+      for (const glm::dvec3& v : {glm::dvec3(row.value, 0, 1), glm::dvec3(0, 1, 1), glm::dvec3(1, 0, 0)}) {
+        for (int axis = 0; axis < 3; ++axis) {
+          row.put(file, v[axis]);
+        }
+        file.endRecord();
       }
       if (integral) {
         for (double v : {3.0, 2.0, 0.0, 1.0}) {
@@ -145,6 +155,7 @@ TEST(Ply, EveryScalarTypeConverts) {
           file.put(v);
         }
       }
+      file.endRecord();
       MeshData data;
       ASSERT_EQ(parsePly(file.bytes, data), kPlyOk);
       EXPECT_THAT(data.positions, ::testing::ElementsAre(glm::vec3(static_cast<float>(row.value), 0, 1),

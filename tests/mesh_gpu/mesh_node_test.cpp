@@ -170,7 +170,7 @@ TEST_F(MeshNodeTest, StatusLineTellsWhatTheLoadCompletedOrWhichFaceIsWrong) {
       {"a face of two indices",
        {{0, 1, 4}, {1, 2}},
        "Could not load.\nMSH_PLY: Number of requested elements does not match the descriptor.\n"
-       "Face 1 (counting from 0) has 2 indices; a face needs at least 3.",
+       "orvessa_small.ply: face 1 (counting from 0), property vertex_indices: 2 indices; a face needs at least 3",
        2},
   };
   int nextId = 1;

@@ -20,13 +20,18 @@ int report(int status) {
   return status;
 }
 
+// How a failure names the file: by its name, or by the whole path when it has none (such as "/").
+std::string displayName(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return name.empty() ? path : name;
+}
+
 // Reads a regular file in one go. Anything else (a folder, a device such as /dev/zero that never
 // ends, a pipe that may never be written) is refused before a byte is read; the pipe is opened
 // without blocking so that refusing it cannot hang. On failure `why` names the file and the reason.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
-  const std::string name = std::filesystem::path(path).filename().string();
   auto fail = [&](const std::string& reason) {
-    why = (name.empty() ? path : name) + ": " + reason;
+    why = displayName(path) + ": " + reason;
     return false;
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -88,6 +93,9 @@ int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes) {
     return kPlyFileNotOpen;
   }
   const int status = parsePly(bytes, data, notes);
+  if (!notes.failure.empty()) {
+    notes.failure = displayName(path) + ": " + notes.failure;
+  }
   printPlyReadNotes(notes, status);
   return status;
 }

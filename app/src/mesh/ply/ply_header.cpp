@@ -166,6 +166,7 @@ int parsePlyHeader(std::string_view bytes, PlyHeader& header) {
   std::size_t lineStart = 0;
   for (int lineNumber = 0;; ++lineNumber) {
     if (lineStart >= bytes.size()) {
+      header.failure = lineNumber == 0 ? "the file is empty" : "the header has no end_header line";
       return lineNumber == 0 ? kPlyInvalidFile : kPlyHeaderLine;
     }
     std::size_t lineEnd = bytes.find('\n', lineStart);
@@ -178,10 +179,12 @@ int parsePlyHeader(std::string_view bytes, PlyHeader& header) {
       line.remove_suffix(1);
     }
     lineStart = next;
+    const std::string where = "line " + std::to_string(lineNumber + 1) + ": ";
 
     const std::vector<std::string_view> words = splitWords(line);
     if (lineNumber == 0) {
       if (words.size() != 1 || words[0] != "ply") {
+        header.failure = "the first line is not \"ply\"";
         return kPlyInvalidFile;
       }
       continue;
@@ -199,16 +202,24 @@ int parsePlyHeader(std::string_view bytes, PlyHeader& header) {
       status = parseProperty(words, header);
     } else if (words[0] == "end_header") {
       if (words.size() != 1) {
+        header.failure = where + "end_header followed by more words";
         return kPlyHeaderLine;
       }
       header.dataOffset = next;
-      return sawFormat ? kPlyOk : kPlyInvalidFormat;
+      header.lineCount = static_cast<std::uint64_t>(lineNumber) + 1;
+      if (!sawFormat) {
+        header.failure = "no format line before end_header";
+        return kPlyInvalidFormat;
+      }
+      return kPlyOk;
     } else if (words[0] == "ply") {
       status = kPlyUnknownCommand;  // the magic word belongs on the first line only
     } else {
-      header.skippedLines.push_back("line " + std::to_string(lineNumber + 1) + ": " + std::string(line));
+      header.skippedLines.push_back(where + std::string(line));
     }
     if (status != kPlyOk) {
+      // Quoting a line of a binary file that is not one would print noise: keep it short.
+      header.failure = where + std::string(line.substr(0, 80));
       return status;
     }
   }

@@ -40,6 +40,10 @@ struct PlyHeader {
   // Lines whose first word is no PLY keyword (free text some exporters write after "format"), as
   // "line <number>: <text>" counting from 1; they are skipped.
   std::vector<std::string> skippedLines;
+  // After a failure: where and what, such as "line 4: element vertex six".
+  std::string failure;
+  // Lines up to and including end_header, so that data lines can be numbered as in the file.
+  std::uint64_t lineCount = 0;
 
   const PlyElement* find(std::string_view elementName) const;
 };

@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 #include "mesh/ply.h"
@@ -21,11 +22,13 @@ struct Layout {
   bool hasUvs = false;
 };
 
-// Finds the requested properties; a group of properties is used only when all of it is there.
-int planLayout(const PlyHeader& header, Layout& layout) {
+// Finds the requested properties; a group of properties is used only when all of it is there. On failure
+// `failure` names what is missing.
+int planLayout(const PlyHeader& header, Layout& layout, std::string& failure) {
   layout.vertex = header.find("vertex");
   layout.face = header.find("face");
   if (layout.vertex == nullptr || layout.face == nullptr) {
+    failure = layout.vertex == nullptr ? "no element vertex" : "no element face";
     return kPlyMissingElement;
   }
   auto scalar = [](const PlyElement& element, std::string_view name) {
@@ -46,6 +49,12 @@ int planLayout(const PlyHeader& header, Layout& layout) {
     return true;
   };
   if (!assign({{"x", Role::X}, {"y", Role::Y}, {"z", Role::Z}})) {
+    for (std::string_view name : {"x", "y", "z"}) {
+      if (scalar(vertex, name) < 0) {
+        failure = "element vertex has no property " + std::string(name) + " of a single value";
+        break;
+      }
+    }
     return kPlyMissingProperty;
   }
   layout.hasNormals = assign({{"nx", Role::NX}, {"ny", Role::NY}, {"nz", Role::NZ}});
@@ -61,11 +70,13 @@ int planLayout(const PlyHeader& header, Layout& layout) {
     }
   }
   if (indices < 0) {
+    failure = "element face has no list property vertex_indices or vertex_index";
     return kPlyMissingProperty;
   }
   layout.faceRoles.assign(face.properties.size(), Role::Skip);
   layout.faceRoles[static_cast<std::size_t>(indices)] = Role::Indices;
   if (vertex.count > std::numeric_limits<std::uint32_t>::max()) {
+    failure = "element vertex: " + std::to_string(vertex.count) + " vertices are more than 32-bit indices can name";
     return kPlyInvalidFile;
   }
   return kPlyOk;
@@ -116,18 +127,31 @@ void store(Role role, double value, std::size_t record, MeshData& data) {
 
 // Where face lists go: the fan triangles of every face, and what went wrong with which face.
 struct FaceSink {
+  std::uint64_t vertexCount;  // as the header declares it; every index must be below it
   std::vector<std::uint32_t>& triangleIndices;
   std::vector<std::uint32_t> polygon;  // reused for each face
   std::string& failure;
 };
 
+// An index as a failure names it: whole numbers without a fraction, anything else as it came.
+std::string numberText(double value) {
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    return std::to_string(static_cast<std::int64_t>(value));
+  }
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
 template <class Source>
-int readIndex(Source& source, PlyType type, std::uint32_t& index) {
+int readIndex(Source& source, PlyType type, const FaceSink& sink, std::uint32_t& index) {
   double value = 0.0;
   if (const int status = source.read(type, value); status != kPlyOk) {
     return status;
   }
-  if (!(value >= 0.0 && value <= std::numeric_limits<std::uint32_t>::max() && value == std::floor(value))) {
+  if (!(value >= 0.0 && value < static_cast<double>(sink.vertexCount) && value == std::floor(value))) {
+    sink.failure = "index " + numberText(value) + " is not one of the " + std::to_string(sink.vertexCount) +
+                   " vertices (counting from 0)";
     return kPlyInvalidFile;
   }
   index = static_cast<std::uint32_t>(value);
@@ -137,15 +161,14 @@ int readIndex(Source& source, PlyType type, std::uint32_t& index) {
 // A face of n indices becomes the fan (i0, ik, ik+1), k = 1 .. n - 2, which keeps the polygon's winding
 // and is exact for the convex polygons modelling tools write.
 template <class Source>
-int readFace(Source& source, const PlyProperty& property, std::uint64_t count, std::uint64_t face, FaceSink& sink) {
+int readFace(Source& source, const PlyProperty& property, std::uint64_t count, FaceSink& sink) {
   if (count < 3) {
-    sink.failure = "Face " + std::to_string(face) + " (counting from 0) has " + std::to_string(count) +
-                   " indices; a face needs at least 3.";
+    sink.failure = std::to_string(count) + " indices; a face needs at least 3";
     return kPlyCountMismatch;
   }
   sink.polygon.resize(count);
   for (std::uint32_t& index : sink.polygon) {
-    if (const int status = readIndex(source, property.type, index); status != kPlyOk) {
+    if (const int status = readIndex(source, property.type, sink, index); status != kPlyOk) {
       return status;
     }
   }
@@ -156,32 +179,73 @@ int readFace(Source& source, const PlyProperty& property, std::uint64_t count, s
 }
 
 template <class Source>
-int readList(Source& source, const PlyProperty& property, Role role, std::uint64_t record, FaceSink& faces) {
+int readList(Source& source, const PlyProperty& property, Role role, FaceSink& faces) {
   double countValue = 0.0;
   if (const int status = source.read(property.countType, countValue); status != kPlyOk) {
     return status;
   }
   if (countValue < 0.0) {
+    faces.failure = "a list count of " + numberText(countValue);
     return Source::kBadValue;
   }
   const auto count = static_cast<std::uint64_t>(countValue);
   if (!source.holds(count, property.type)) {
+    faces.failure = "a list of " + std::to_string(count) + " items runs past the end of the data";
     return Source::kShortData;
   }
   if (role != Role::Indices) {
     return source.skip(count, property.type);
   }
-  return readFace(source, property, count, record, faces);
+  return readFace(source, property, count, faces);
+}
+
+// "line 12, vertex 3, property z" in ASCII; "vertex 3, property z" in binary, where records have no lines.
+template <class Source>
+std::string recordPlace(const Source& source, const PlyElement& element, std::uint64_t record,
+                        const PlyProperty* property) {
+  std::string place = source.place();
+  place += (place.empty() ? "" : ", ") + element.name + " " + std::to_string(record) + " (counting from 0)";
+  if (property != nullptr) {
+    place += ", property " + property->name;
+  }
+  return place;
+}
+
+template <class Source>
+int readRecord(Source& source, const PlyElement& element, const std::vector<Role>* roles, std::uint64_t record,
+               MeshData& data, FaceSink& faces, const PlyProperty*& property) {
+  if (const int status = source.beginRecord(); status != kPlyOk) {
+    return status;
+  }
+  for (std::size_t p = 0; p < element.properties.size(); ++p) {
+    property = &element.properties[p];
+    const Role role = roles != nullptr ? (*roles)[p] : Role::Skip;
+    int status = kPlyOk;
+    if (property->isList) {
+      status = readList(source, *property, role, faces);
+    } else {
+      double value = 0.0;
+      status = source.read(property->type, value);
+      store(role, value, record, data);
+    }
+    if (status != kPlyOk) {
+      return status;
+    }
+  }
+  property = nullptr;
+  return source.endRecord();
 }
 
 template <class Source>
 int readElements(const PlyHeader& header, const Layout& layout, Source& source, MeshData& data, std::string& failure) {
-  FaceSink faces{data.triangleIndices, {}, failure};
+  FaceSink faces{layout.vertex->count, data.triangleIndices, {}, failure};
   for (const PlyElement& element : header.elements) {
     if (element.properties.empty()) {
       continue;
     }
     if (!source.holds(element.count, element)) {
+      failure = "element " + element.name + ": " + std::to_string(element.count) +
+                " records declared, more than the rest of the file can hold";
       return Source::kShortData;
     }
     const std::vector<Role>* roles = nullptr;
@@ -195,20 +259,12 @@ int readElements(const PlyHeader& header, const Layout& layout, Source& source, 
       data.triangleIndices.reserve(3 * element.count);
     }
     for (std::uint64_t record = 0; record < element.count; ++record) {
-      for (std::size_t p = 0; p < element.properties.size(); ++p) {
-        const PlyProperty& property = element.properties[p];
-        const Role role = roles != nullptr ? (*roles)[p] : Role::Skip;
-        int status = kPlyOk;
-        if (property.isList) {
-          status = readList(source, property, role, record, faces);
-        } else {
-          double value = 0.0;
-          status = source.read(property.type, value);
-          store(role, value, record, data);
-        }
-        if (status != kPlyOk) {
-          return status;
-        }
+      const PlyProperty* property = nullptr;
+      if (const int status = readRecord(source, element, roles, record, data, faces, property); status != kPlyOk) {
+        // The face check words its own failure; the source says what else went wrong.
+        const std::string& what = failure.empty() ? source.problem() : failure;
+        failure = recordPlace(source, element, record, property) + ": " + what;
+        return status;
       }
     }
   }
@@ -218,31 +274,24 @@ int readElements(const PlyHeader& header, const Layout& layout, Source& source, 
 int parseInto(std::string_view bytes, MeshData& data, PlyReadNotes& notes) {
   PlyHeader header;
   if (const int status = parsePlyHeader(bytes, header); status != kPlyOk) {
+    notes.failure = std::move(header.failure);
     return status;
   }
   notes.skippedHeaderLines = std::move(header.skippedLines);
   Layout layout;
-  if (const int status = planLayout(header, layout); status != kPlyOk) {
+  if (const int status = planLayout(header, layout, notes.failure); status != kPlyOk) {
     return status;
   }
   const std::string_view body = bytes.substr(header.dataOffset);
   int status = kPlyOk;
   if (header.encoding == PlyEncoding::Ascii) {
-    AsciiSource source(body);
+    AsciiSource source(body, header.lineCount + 1);
     status = readElements(header, layout, source, data, notes.failure);
   } else {
     BinarySource source(body, header.encoding == PlyEncoding::BinaryBigEndian);
     status = readElements(header, layout, source, data, notes.failure);
   }
-  if (status != kPlyOk) {
-    return status;
-  }
-  for (std::uint32_t index : data.triangleIndices) {
-    if (index >= data.positions.size()) {
-      return kPlyInvalidFile;
-    }
-  }
-  return kPlyOk;
+  return status;
 }
 
 }  // namespace

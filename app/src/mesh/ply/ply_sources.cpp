@@ -19,6 +19,18 @@ bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+// A token as a message may quote it: short, and with bytes that do not print replaced.
+std::string quoted(const char* begin, const char* end) {
+  constexpr std::ptrdiff_t kLongest = 24;
+  std::string text(begin, std::min(end, begin + kLongest));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
+      c = '?';
+    }
+  }
+  return "'" + text + (end - begin > kLongest ? "...'" : "'");
+}
+
 bool integerInRange(PlyType type, std::int64_t v) {
   switch (type) {
     case PlyType::Int8:
@@ -48,6 +60,7 @@ BinarySource::BinarySource(std::string_view data, bool bigEndian)
 int BinarySource::read(PlyType type, double& value) {
   const std::size_t size = plyTypeSize(type);
   if (static_cast<std::size_t>(_end - _cursor) < size) {
+    _problem = "the data ends before this value";
     return kShortData;
   }
   unsigned char bytes[8];
@@ -99,23 +112,51 @@ bool BinarySource::holds(std::uint64_t count, const PlyElement& element) const {
 
 int BinarySource::skip(std::uint64_t count, PlyType type) {
   if (!holds(count, type)) {
+    _problem = "the data ends inside this list";
     return kShortData;
   }
   _cursor += count * plyTypeSize(type);
   return kPlyOk;
 }
 
-AsciiSource::AsciiSource(std::string_view data) : _cursor(data.data()), _end(data.data() + data.size()) {}
+AsciiSource::AsciiSource(std::string_view data, std::uint64_t firstLine)
+    : _cursor(data.data()), _lineEnd(data.data()), _end(data.data() + data.size()), _line(firstLine) {}
 
-int AsciiSource::read(PlyType type, double& value) {
+int AsciiSource::beginRecord() {
   while (_cursor != _end && isSpace(*_cursor)) {
+    _line += *_cursor == '\n' ? 1 : 0;
     ++_cursor;
   }
   if (_cursor == _end) {
+    _problem = "the file ends before this record";
     return kShortData;
   }
+  _lineEnd = std::find(_cursor, _end, '\n');
+  return kPlyOk;
+}
+
+int AsciiSource::endRecord() {
+  while (_cursor != _lineEnd && isSpace(*_cursor)) {
+    ++_cursor;
+  }
+  if (_cursor != _lineEnd) {
+    _problem = "the line holds more values than the element has properties";
+    return kBadValue;
+  }
+  return kPlyOk;
+}
+
+int AsciiSource::read(PlyType type, double& value) {
+  while (_cursor != _lineEnd && isSpace(*_cursor)) {
+    ++_cursor;
+  }
+  if (_cursor == _lineEnd) {
+    // The last line cut short is a truncated file; any other short line is a malformed record.
+    _problem = _lineEnd == _end ? "the file ends before this value" : "the line ends before this value";
+    return _lineEnd == _end ? kShortData : kBadValue;
+  }
   const char* tokenEnd = _cursor;
-  while (tokenEnd != _end && !isSpace(*tokenEnd)) {
+  while (tokenEnd != _lineEnd && !isSpace(*tokenEnd)) {
     ++tokenEnd;
   }
   const char* token = _cursor;
@@ -124,6 +165,7 @@ int AsciiSource::read(PlyType type, double& value) {
     std::int64_t integer = 0;
     const auto [end, error] = std::from_chars(token, tokenEnd, integer);
     if (error != std::errc() || end != tokenEnd || !integerInRange(type, integer)) {
+      _problem = quoted(token, tokenEnd) + " is not an integer of the property's type";
       return kBadValue;
     }
     value = static_cast<double>(integer);
@@ -131,6 +173,7 @@ int AsciiSource::read(PlyType type, double& value) {
   }
   const auto [end, error] = std::from_chars(token, tokenEnd, value);
   if (error != std::errc() || end != tokenEnd) {
+    _problem = quoted(token, tokenEnd) + " is not a number";
     return kBadValue;
   }
   return kPlyOk;
@@ -147,6 +190,7 @@ bool AsciiSource::holds(std::uint64_t count, const PlyElement& element) const {
 
 int AsciiSource::skip(std::uint64_t count, PlyType type) {
   if (!holds(count, type)) {
+    _problem = "the file ends inside this list";
     return kShortData;
   }
   double ignored = 0.0;
@@ -156,4 +200,8 @@ int AsciiSource::skip(std::uint64_t count, PlyType type) {
     }
   }
   return kPlyOk;
+}
+
+std::string AsciiSource::place() const {
+  return "line " + std::to_string(_line);
 }
