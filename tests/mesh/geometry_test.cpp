@@ -1,5 +1,6 @@
 #include "mesh/util/geometry.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -175,6 +176,17 @@ TEST(ClampedLineIntersection, ASegmentOfZeroLengthGivesItsPoint) {
   const glm::vec3 n(0, 0, 1), a(0.5f, 0.5f, 0);
   const glm::vec3 p = clampedLineIntersection(n, a, a, {0, -1, 0}, {1, 1, 0});
   EXPECT_EQ(p, a);
+}
+
+// A triangle kept from another mesh (a pick made before the mesh changed) is refused before anything
+// is visited, rather than indexing past this mesh's triangles.
+TEST(FloodTriangles, AStartTriangleOfAnotherMeshIsRefused) {
+  const auto mesh = fixtures::singleTriangle();
+  const auto other = fixtures::grid();
+  int visited = 0;
+  EXPECT_THROW(floodTriangles(*mesh, other->triangle(17), [&](const Triangle*) { return ++visited > 0; }),
+               std::invalid_argument);
+  EXPECT_EQ(visited, 0);
 }
 
 }  // namespace

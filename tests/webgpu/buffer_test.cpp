@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numeric>
 #include <span>
+#include <stdexcept>
 #include <vector>
 
 #include "buffer/buffer.h"
@@ -50,6 +51,33 @@ TEST(Buffer, WriteAtOffsetLeavesTheRestUntouched) {
   std::vector<float> expected = filled.values;
   std::copy(patch.begin(), patch.end(), expected.begin() + 3);
   EXPECT_EQ(readFloats(*context, filled.buffer), expected);
+  filled.buffer.destroy();
+}
+
+// Sizes come from meshes and images of files: a write that does not fit is refused and writes nothing.
+TEST(Buffer, WriteOutsideTheBufferIsRefusedAndWritesNothing) {
+  WGPUContext* context = testing::gpuContext();
+  ASSERT_GPU_CONTEXT(context);
+  FilledBuffer filled = makeFilledBuffer(*context, 2);  // 24 bytes
+  const std::array<float, 4> patch = {-1.0f, -2.0f, -3.0f, -4.0f};
+  const struct {
+    const char* name;
+    const void* data;
+    std::size_t size;
+    std::uint64_t offset;
+  } rows[] = {
+      {"running past the end", patch.data(), 16, 12},
+      {"starting beyond the end", patch.data(), 4, 28},
+      {"offset wrapping around", patch.data(), 8, ~std::uint64_t{0} - 3},
+      {"size not whole words", patch.data(), 6, 0},
+      {"offset not whole words", patch.data(), 4, 2},
+      {"no data", nullptr, 4, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_THROW(filled.buffer.write(context->getQueue(), row.data, row.size, row.offset), std::out_of_range);
+  }
+  EXPECT_EQ(readFloats(*context, filled.buffer), filled.values);
   filled.buffer.destroy();
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -57,7 +58,12 @@ std::optional<RayHit> intersectRay(const glm::vec3& o, const glm::vec3& v, const
 
 template <class Visitor>
 void floodTriangles(const HalfEdgeMesh& mesh, const Triangle& start, Visitor&& visitor) {
-  std::vector<bool> explored(mesh.triangles().size(), false);
+  // A triangle kept from an older mesh (a stale pick) would index past this one's triangles.
+  const std::vector<Triangle>& triangles = mesh.triangles();
+  if (!(&start >= triangles.data() && &start < triangles.data() + triangles.size())) {
+    throw std::invalid_argument("floodTriangles: the start triangle belongs to another mesh");
+  }
+  std::vector<bool> explored(triangles.size(), false);
   std::deque<const Triangle*> toProcess{&start};
   std::vector<const Triangle*> adjacent;
   explored[mesh.triangleIndex(start)] = true;

@@ -36,7 +36,8 @@ class Buffer : public core::gpu::IBuffer {
   Buffer& operator=(const Buffer&) = default;
 
   // Queues a write of dataSize bytes at offset. Queue writes are ordered before any later submission.
-  // data must be non-null, dataSize a multiple of 4 and the write within the buffer.
+  // Throws std::out_of_range, writing nothing, unless data is non-null, dataSize and offset are multiples
+  // of 4 and the write lies within the buffer.
   void write(WGPUQueue queue, const void* data, std::size_t dataSize, std::uint64_t offset = 0) const;
 
   // Queues a write of all of values (floats, vectors, 32-bit indices) at offset.

@@ -1,6 +1,8 @@
 #include "buffer/buffer.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "webgpu/commands.h"
 #include "webgpu/wgpu_context.h"
@@ -25,9 +27,12 @@ Buffer::Buffer(WGPUDevice device, WGPUBufferUsage usage, std::uint32_t width, st
     : IBuffer(width, height, elementSize, alignment), handle(createBuffer(device, usage, size)), usage(usage) {}
 
 void Buffer::write(WGPUQueue queue, const void* data, std::size_t dataSize, std::uint64_t offset) const {
-  assert(data != nullptr && "data != nullptr");
-  assert(dataSize % 4 == 0 && "data_size % 4 == 0");
-  assert(offset + dataSize <= size && "the write lies within the buffer");
+  // Sizes here follow meshes and images from files, so a bad one is refused, not left to the library.
+  if (data == nullptr || dataSize % 4 != 0 || offset % 4 != 0 || offset > size || dataSize > size - offset) {
+    throw std::out_of_range("Buffer::write: " + std::to_string(dataSize) + " bytes at offset " +
+                            std::to_string(offset) + " do not fit the buffer's " + std::to_string(size) +
+                            " bytes in whole 4-byte words");
+  }
   wgpuQueueWriteBuffer(queue, handle, offset, data, dataSize);
 }
 
