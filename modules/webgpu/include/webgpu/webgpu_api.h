@@ -13,7 +13,8 @@
 // llvmpipe with the unknown adapter type.
 //
 // Only what the program needs is declared. Adding an entry point means checking its signature and every
-// record it takes against the binary: a wrong field order fails silently at run time.
+// record it takes against the binary: a wrong field order fails silently at run time. src/record_layouts.cpp
+// pins the size and field offsets of every record here, so that an accidental edit stops the build.
 #pragma once
 
 #include <cstddef>
