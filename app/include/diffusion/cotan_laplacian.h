@@ -100,7 +100,8 @@ class CotanLaplacian {
         const __m128 values =
             _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&origin[columns[k]])),
                          reinterpret_cast<const __m64*>(&origin[columns[k + 1]]));
-        const __m128 pair = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&weights[k])));
+        // Two floats at any 4-byte address: loaded as a double they would have to be 8-byte aligned.
+        const __m128 pair = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&weights[k]));
         sum = _mm_add_ps(sum, _mm_mul_ps(_mm_unpacklo_ps(pair, pair), values));
       }
       const __m128 folded = _mm_add_ps(sum, _mm_movehl_ps(sum, sum));
