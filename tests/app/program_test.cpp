@@ -3,6 +3,7 @@
 // screenshots, synthetic mouse input and its standard output.
 #include <gtest/gtest.h>
 #include <lodepng.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -467,6 +469,82 @@ TEST(Program, CustomPathLoadsAQuadFileWithoutNormals) {
   const std::size_t first = out.find("MSH_PLY: No errors.");
   ASSERT_NE(first, std::string::npos) << out;
   EXPECT_NE(out.find("MSH_PLY: No errors.", first + 1), std::string::npos) << "the custom file did not load:\n" << out;
+}
+
+// Files no mesh can come from, typed as the custom path one after another in one program run: each
+// shows "Could not load." with a detail that names the file and says what is wrong, at once (a device
+// without an end or a pipe without a writer must not hang the "Load" button), and the petal stays.
+TEST(Program, MalformedCustomPathsFailAtOnceWithADetailAndKeepThePetal) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  const auto& [view, nodes, params] = *regions;
+
+  const fs::path folder = run->workdir / "afolder";
+  fs::create_directory(folder);
+  std::ofstream(run->workdir / "empty.ply").close();
+  std::string noise(4096, '\0');
+  std::minstd_rand random(13u);
+  for (std::size_t i = 1; i < noise.size(); ++i) {
+    noise[i] = static_cast<char>(random() % 256);
+  }
+  std::ofstream(run->workdir / "random.ply", std::ios::binary) << noise;  // a zero byte first: never "ply"
+  testsupport::PlyBuilder huge = testsupport::gridPly(2, 0, 0, false);
+  std::string hugeBytes = huge.bytes("binary_little_endian");
+  hugeBytes.replace(hugeBytes.find("element vertex 9"), 16, "element vertex 4000000000");
+  std::ofstream(run->workdir / "huge.ply", std::ios::binary) << hugeBytes;
+  const fs::path pipe = run->workdir / "pipe.ply";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+
+  const struct {
+    std::string path;
+    const char* name;    // how the detail names the file
+    const char* reason;  // a word of what it says is wrong
+  } cases[] = {
+      {folder.string(), "afolder:", "folder"},
+      {(run->workdir / "empty.ply").string(), "empty.ply:", "empty"},
+      {(run->workdir / "random.ply").string(), "random.ply:", "first"},
+      {(run->workdir / "huge.ply").string(), "huge.ply:", "vertex:"},
+      {"/dev/zero", "zero:", "regular"},
+      {pipe.string(), "pipe.ply:", "regular"},
+  };
+
+  std::optional<Image> shot =
+      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Load", params).has_value(); });
+  ASSERT_TRUE(shot);
+  const std::optional<Rect> custom = findFirstWord(*shot, "custom", params);
+  const std::optional<Rect> path = findFirstWord(*shot, "path", params);
+  const std::optional<Rect> load = findFirstWord(*shot, "Load", params);
+  ASSERT_TRUE(custom && path && load) << "no \"use custom\", \"path\" or \"Load\" in the Mesh node's panel";
+  ASSERT_TRUE(petalShown(*shot, view)) << "no petal before the first load";
+  const Image petal = *shot;
+
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.path);
+    // A failed load clears "use custom": tick it again, then replace the path's text.
+    clickAt(display, custom->centerX(), custom->centerY());
+    std::this_thread::sleep_for(300ms);
+    clickAt(display, path->x0 - 40, path->centerY());
+    runCommand("xdotool key --delay 30 ctrl+a", display);
+    runCommand("xdotool type --delay 20 '" + row.path + "'", display);
+    std::this_thread::sleep_for(300ms);
+    clickAt(display, load->centerX(), load->centerY());
+    const auto failed = [&](const Image& s) {
+      return findFirstWord(s, "Could", params).has_value() && findFirstWord(s, row.name, params).has_value();
+    };
+    shot = screenshotUntil(display, 2s, failed);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(failed(*shot)) << "no \"Could not load.\" naming " << row.name << "; " << run->program->diagnosis();
+    EXPECT_TRUE(findFirstWord(*shot, row.reason, params)) << "the detail does not say \"" << row.reason << "\"";
+    EXPECT_LT(differingPixels(petal, *shot, view), 100) << "the petal in the 3D view changed";
+  }
+
+  runCommand("wmctrl -c Orvessa", display);
+  ASSERT_TRUE(run->program->waitForExit(30s)) << run->program->diagnosis();
+  const std::string out = run->program->output();
+  EXPECT_NE(out.find("pipe.ply: not a regular file"), std::string::npos) << out;
 }
 
 // Idle means asleep: no input and nothing playing costs (almost) no CPU, yet the program answers input
