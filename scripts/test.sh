@@ -48,13 +48,14 @@ export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$suppressions/tsan.supp:print_suppressions=0"
 
-ctest --test-dir "$root/build-asan" --output-on-failure --timeout 600 "$@"
+# Display tests hold a resource lock and the program tests run alone, so the rest may share the cores.
+ctest --test-dir "$root/build-asan" --output-on-failure --timeout 600 -j"$(nproc)" "$@"
 echo "test: address/undefined suite done after $((SECONDS - started)) s"
 label_pattern="^($(
   IFS='|'
   echo "${tsan_labels[*]}"
 ))\$"
-ctest --test-dir "$root/build-tsan" --output-on-failure --timeout 600 -L "$label_pattern"
+ctest --test-dir "$root/build-tsan" --output-on-failure --timeout 600 -j"$(nproc)" -L "$label_pattern"
 echo "test: thread suite done after $((SECONDS - started)) s"
 "$root/scripts/fuzz.sh" 60
 echo "test: all done after $((SECONDS - started)) s"
