@@ -55,7 +55,15 @@ struct RegionStats {
   int samples = 0, background = 0, dark = 0;
 };
 
+// `r` within the screenshot: window geometry reported by the window manager may reach past the screen's
+// bottom, and reading beyond the picture would read beyond its pixels.
+Rect clipped(Rect r, const Image& image) {
+  return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, static_cast<int>(image.width)),
+          std::min(r.y1, static_cast<int>(image.height))};
+}
+
 RegionStats sample(const Image& image, Rect r) {
+  r = clipped(r, image);
   RegionStats s;
   for (int y = r.y0; y < r.y1; y += 4) {
     for (int x = r.x0; x < r.x1; x += 4) {
@@ -68,11 +76,9 @@ RegionStats sample(const Image& image, Rect r) {
   return s;
 }
 
-// Pixels of `r` that differ between the two screenshots; `r` is clipped to them, since window
-// geometry reported by the window manager may reach past the screen's bottom.
+// Pixels of `r` that differ between the two screenshots.
 int differingPixels(const Image& a, const Image& b, Rect r) {
-  r.x1 = std::min({r.x1, static_cast<int>(a.width), static_cast<int>(b.width)});
-  r.y1 = std::min({r.y1, static_cast<int>(a.height), static_cast<int>(b.height)});
+  r = clipped(clipped(r, a), b);
   int n = 0;
   for (int y = r.y0; y < r.y1; ++y) {
     for (int x = r.x0; x < r.x1; ++x) {
@@ -637,9 +643,10 @@ TEST(Program, VenationGrowsVeinsInTheViewFromRandomRoots) {
 
 // Pixels of the painted colour (red, lit) in `r`.
 int redPixels(const Image& image, Rect r) {
+  r = clipped(r, image);
   int n = 0;
-  for (int y = r.y0; y < std::min<int>(r.y1, image.height); y += 2) {
-    for (int x = r.x0; x < std::min<int>(r.x1, image.width); x += 2) {
+  for (int y = r.y0; y < r.y1; y += 2) {
+    for (int x = r.x0; x < r.x1; x += 2) {
       const std::uint8_t* p = image.pixel(x, y);
       n += p[0] > 120 && p[1] < 70 && p[2] < 70;
     }
@@ -649,6 +656,7 @@ int redPixels(const Image& image, Rect r) {
 
 // The part of `r` covered by the petal (anything but the background), or nothing.
 std::optional<Rect> petalBounds(const Image& image, Rect r) {
+  r = clipped(r, image);
   Rect b{INT32_MAX, INT32_MAX, -1, -1};
   for (int y = r.y0; y < r.y1; y += 2) {
     for (int x = r.x0; x < r.x1; x += 2) {
