@@ -199,7 +199,8 @@ int readList(Source& source, const PlyProperty& property, Role role, FaceSink& f
   return readFace(source, property, count, faces);
 }
 
-// "line 12, vertex 3, property z" in ASCII; "vertex 3, property z" in binary, where records have no lines.
+// "line 12, vertex 3 (counting from 0), property z" in ASCII; binary records have no lines, so there it
+// starts at the element.
 template <class Source>
 std::string recordPlace(const Source& source, const PlyElement& element, std::uint64_t record,
                         const PlyProperty* property) {
