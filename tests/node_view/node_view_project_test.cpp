@@ -90,6 +90,8 @@ TEST_F(NodeViewTest, FilesThatCannotBeOpenedLeaveTheOpenGraphAsItWas) {
   auto* first = addFromMenu<ValueRampNode>("Transform", "Value ramp");
   auto* second = addFromMenu<ValueRampNode>("Transform", "Value ramp");
   ASSERT_TRUE(first && second);
+  // The file that opens replaces the graph, and `first` with it: only its id outlives that.
+  const int firstId = first->id;
   ASSERT_TRUE(view->graph().createLink(first->findOutput("vertex values"), second->findInput("vertex values")));
   idle();
   ASSERT_TRUE(view->saveProjectAs("good"));
@@ -140,7 +142,7 @@ TEST_F(NodeViewTest, FilesThatCannotBeOpenedLeaveTheOpenGraphAsItWas) {
     }
     idle();
   }
-  auto* clamped = dynamic_cast<ValueRampNode*>(view->graph().findNode(first->id));
+  auto* clamped = dynamic_cast<ValueRampNode*>(view->graph().findNode(firstId));
   ASSERT_NE(clamped, nullptr);
   EXPECT_EQ(clamped->params.stopValues.getFloat("position 1"), 1.0f);
 
