@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. GPU tests run offscreen; window and
 # GUI tests run under an Xvfb server that this script starts and stops itself.
+#
+# Four build folders: build/ (the program, tests, benchmarks and tools as shipped, warnings checked), where
+# the whole suite runs; build-asan (address and undefined-behaviour sanitizers, assertions on), where it runs
+# again; build-tsan (ThreadSanitizer), where the tests of threaded code run a third time; and build-fuzz
+# (clang's libFuzzer), where the PLY fuzz target runs for a minute. Any sanitizer report fails the run.
+# Arguments go to the ctest runs of the whole suite (for example -R Ply).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+started=$SECONDS
+
+# Test folders (ctest labels) whose code runs worker threads or reads what they publish: parameters and
+# simulation nodes, background mesh loading, venation, the drawables and the nodes downstream of a run,
+# the editor's stress test. A folder with threaded code joins this list.
+tsan_labels=(node mesh mesh_gpu venation diffusion_gpu reaction_diffusion_gpu venation_gpu node_graph_stress)
+
 "$root/scripts/build.sh"
-build="${ORVESSA_BUILD_DIR:-$root/build}"
+ORVESSA_BUILD_DIR="$root/build-asan" ORVESSA_BUILD_TYPE=Asan "$root/scripts/build.sh"
+tsan_targets=()
+for label in "${tsan_labels[@]}"; do
+  tsan_targets+=("test_$label")
+done
+ORVESSA_BUILD_DIR="$root/build-tsan" ORVESSA_BUILD_TYPE=Tsan "$root/scripts/build.sh" "${tsan_targets[@]}"
+echo "test: builds done after $((SECONDS - started)) s"
 
 # Xvfb picks a free display number itself and writes it once it accepts connections.
 number_file="$(mktemp)"
@@ -20,4 +39,24 @@ done
 display=":$(head -n 1 "$number_file")"
 export DISPLAY="$display"
 
-ctest --test-dir "$build" --output-on-failure --timeout 600 "$@"
+# A report ends the process with a failing status, so the test that caused it fails. The suppression
+# files name only reports from the GPU driver and the WebGPU library, which are not built here.
+suppressions="$root/tests/sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$suppressions/tsan.supp:print_suppressions=0"
+
+ctest --test-dir "$root/build" --output-on-failure --timeout 600 "$@"
+echo "test: suite as shipped done after $((SECONDS - started)) s"
+# Display tests hold a resource lock and the program tests run alone, so the rest may share the cores.
+ctest --test-dir "$root/build-asan" --output-on-failure --timeout 600 -j"$(nproc)" "$@"
+echo "test: address/undefined suite done after $((SECONDS - started)) s"
+label_pattern="^($(
+  IFS='|'
+  echo "${tsan_labels[*]}"
+))\$"
+ctest --test-dir "$root/build-tsan" --output-on-failure --timeout 600 -j"$(nproc)" -L "$label_pattern"
+echo "test: thread suite done after $((SECONDS - started)) s"
+"$root/scripts/fuzz.sh" 60
+echo "test: all done after $((SECONDS - started)) s"

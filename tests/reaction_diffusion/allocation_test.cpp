@@ -17,7 +17,10 @@ namespace {
 thread_local long allocations = 0;
 }
 
-// Counts every allocation of the thread that makes it.
+// Counts every allocation of the thread that makes it. The replacements pair malloc with free on purpose;
+// the optimiser of the sanitizer builds sees through them and would call that a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   ++allocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -31,6 +34,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

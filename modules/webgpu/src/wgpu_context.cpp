@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "driver_allocations.h"
 #include "pending_result.h"
 #include "webgpu/adapter_choice.h"
 #include "webgpu/gpu_instance.h"
@@ -59,6 +60,7 @@ WGPUAdapter requestAdapter(WGPUInstance instance, const AdapterRequest& request)
   callback.mode = WGPUCallbackMode_AllowProcessEvents;
   callback.callback = &onAdapter;
   callback.userdata1 = pending.userdata();
+  [[maybe_unused]] const DriverAllocations driverAllocations;
   wgpuInstanceRequestAdapter(instance, &options, callback);
   return pending.wait(instance).value_or(nullptr);
 }
