@@ -39,24 +39,46 @@ done
 display=":$(head -n 1 "$number_file")"
 export DISPLAY="$display"
 
-# A report ends the process with a failing status, so the test that caused it fails. The suppression
-# files name only reports from the GPU driver and the WebGPU library, which are not built here.
-suppressions="$root/tests/sanitizers"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23"
-export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$suppressions/tsan.supp:print_suppressions=0"
-
 ctest --test-dir "$root/build" --output-on-failure --timeout 600 "$@"
 echo "test: suite as shipped done after $((SECONDS - started)) s"
+
+# Every sanitizer report of every process, the test programs and the programs they start, is written to
+# a file of its own in <build>/sanitizer-reports. A report also ends its process with a failing status,
+# but a whole-program test may not look at its program's status, so the files decide: any file fails
+# the run, after its text is shown. The suppression files name only reports from the GPU driver and the
+# WebGPU library, which are not built here.
+suppressions="$root/tests/sanitizers"
+# Runs ctest in a sanitizer build folder (arguments go to ctest) and fails on any report it left.
+sanitized_ctest() {
+  local build="$1"
+  shift
+  local reports="$build/sanitizer-reports"
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  local status=0
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:log_path=$reports/asan" \
+    LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
+    TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$suppressions/tsan.supp:print_suppressions=0:log_path=$reports/tsan" \
+    ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$(nproc)" "$@" || status=$?
+  if [ -n "$(ls -A "$reports")" ]; then
+    for report in "$reports"/*; do
+      echo "test: sanitizer report $report:" >&2
+      cat "$report" >&2
+    done
+    return 1
+  fi
+  return "$status"
+}
+
 # Display tests hold a resource lock and the program tests run alone, so the rest may share the cores.
-ctest --test-dir "$root/build-asan" --output-on-failure --timeout 600 -j"$(nproc)" "$@"
+sanitized_ctest "$root/build-asan" "$@"
 echo "test: address/undefined suite done after $((SECONDS - started)) s"
 label_pattern="^($(
   IFS='|'
   echo "${tsan_labels[*]}"
 ))\$"
-ctest --test-dir "$root/build-tsan" --output-on-failure --timeout 600 -j"$(nproc)" -L "$label_pattern"
+sanitized_ctest "$root/build-tsan" -L "$label_pattern"
 echo "test: thread suite done after $((SECONDS - started)) s"
 "$root/scripts/fuzz.sh" 60
 echo "test: all done after $((SECONDS - started)) s"
