@@ -92,7 +92,7 @@ class RecordingControl : public MeshLoadControl {
 
   bool report(float fraction) override {
     const bool goOn = MeshLoadControl::report(fraction);
-    reports.push_back(progress.load());
+    reports.push_back(progress());
     if (stopIn == reports.back().phase && reportsIn(*stopIn).size() == stopAt) {
       cancelRequested.store(true);
       return false;
@@ -178,7 +178,7 @@ TEST_F(MeshLoadProgressTest, ACancelWithinAPhaseEndsTheLoadAtOnceWithNoMesh) {
     ASSERT_FALSE(control.reports.empty());
     EXPECT_EQ(control.reports.back().phase, row.phase);
     EXPECT_EQ(control.reportsIn(row.phase).size(), row.atReport);
-    EXPECT_EQ(control.progress.load().phase, row.phase);
+    EXPECT_EQ(control.progress().phase, row.phase);
   }
 }
 

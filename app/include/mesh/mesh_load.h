@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,13 +45,21 @@ struct MeshLoadOutcome {
 // phase with another's fraction and the bar never runs backwards.
 class MeshLoadControl : public ProgressObserver {
  public:
-  std::atomic<MeshLoadProgress> progress{};
   std::atomic<bool> cancelRequested{false};
 
+  // Any thread.
+  MeshLoadProgress progress() const;
   // The worker's side: moves to the start of a phase, or records how much of the current one is done.
   // Both return false once a cancel was asked for.
   bool enter(MeshLoadPhase phase);
   bool report(float fraction) override;
+
+ private:
+  void store(MeshLoadProgress progress);
+
+  // The phase in the high half, the fraction's bits in the low half: lock-free with every compiler,
+  // where an atomic struct needs libatomic with clang. Zero is the start of reading.
+  std::atomic<std::uint64_t> packed{0};
 };
 
 // Reads, parses, completes and builds, printing the PLY console lines as loadPly does. With a control,
@@ -69,8 +78,8 @@ class MeshLoadJob {
   MeshLoadJob& operator=(const MeshLoadJob&) = delete;
 
   const std::string& path() const { return filePath; }
-  MeshLoadPhase phase() const { return control.progress.load().phase; }
-  MeshLoadProgress progress() const { return control.progress.load(); }
+  MeshLoadPhase phase() const { return control.progress().phase; }
+  MeshLoadProgress progress() const { return control.progress(); }
   // The worker stops within a few thousand records or one build step; its outcome is cancelled.
   void cancel() { control.cancelRequested.store(true); }
   bool finished() const { return done.load(); }

@@ -1,6 +1,7 @@
 #include "mesh/mesh_load.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -41,14 +42,24 @@ float meshLoadFraction(MeshLoadProgress progress) {
   return start + std::clamp(progress.fraction, 0.0f, 1.0f) * (end - start);
 }
 
+MeshLoadProgress MeshLoadControl::progress() const {
+  const std::uint64_t bits = packed.load();
+  return {static_cast<MeshLoadPhase>(bits >> 32), std::bit_cast<float>(static_cast<std::uint32_t>(bits))};
+}
+
+void MeshLoadControl::store(MeshLoadProgress progress) {
+  packed.store(std::uint64_t{static_cast<std::uint32_t>(progress.phase)} << 32 |
+               std::bit_cast<std::uint32_t>(progress.fraction));
+}
+
 bool MeshLoadControl::enter(MeshLoadPhase phase) {
-  progress.store({phase, 0.0f});
+  store({phase, 0.0f});
   return !cancelRequested.load();
 }
 
 bool MeshLoadControl::report(float fraction) {
   // Only the worker writes the progress, so reading it back to keep the phase is no race.
-  progress.store({progress.load().phase, fraction});
+  store({progress().phase, fraction});
   return !cancelRequested.load();
 }
 
