@@ -80,7 +80,8 @@ class MeshLoadJob {
   const std::string& path() const { return filePath; }
   MeshLoadPhase phase() const { return control.progress().phase; }
   MeshLoadProgress progress() const { return control.progress(); }
-  // The worker stops within a few thousand records or one build step; its outcome is cancelled.
+  // The worker stops within one read piece, a few thousand records or one build step; its outcome is
+  // cancelled.
   void cancel() { control.cancelRequested.store(true); }
   bool finished() const { return done.load(); }
   // Blocks until finished.

@@ -26,7 +26,8 @@ MeshNode::~MeshNode() {
 
 void MeshNode::shutdown() {
   cancelLoad();
-  // Each job's destructor joins its worker, which stops within a few thousand records or a build step.
+  // Each job's destructor joins its worker, which stops within a read piece, a few thousand records or a
+  // build step.
   cancelledLoads.clear();
 }
 
