@@ -237,34 +237,34 @@ int readRecord(Source& source, const PlyElement& element, const std::vector<Role
   return source.endRecord();
 }
 
-// Tells the observer what fraction of the data is parsed every kRecordsPerReport records: a few thousand
-// records take well under a millisecond even in ASCII, so the bar moves and a cancel is heard at once,
-// while a countdown per record costs nothing measurable next to reading the record.
+// Tells the observer what fraction of the data is parsed every kRecordsPerReport records of an element:
+// a few thousand records take well under a millisecond even in ASCII, so the bar moves and a cancel is
+// heard at once, while the test of the record counter the loop keeps anyway costs nothing measurable
+// next to reading the record.
 class ParseProgress {
  public:
+  static constexpr std::uint64_t kRecordsPerReport = 4096;
+
   ParseProgress(ProgressObserver* observer, std::size_t dataBytes) : _observer(observer), _dataBytes(dataBytes) {}
 
-  // After each record: whether to go on.
+  // After record `record` of an element: whether to go on.
   template <class Source>
-  bool recordDone(const Source& source) {
-    if (--_countdown != 0) {
+  bool recordDone(std::uint64_t record, const Source& source) const {
+    if (record % kRecordsPerReport != kRecordsPerReport - 1 || _observer == nullptr) {
       return true;
     }
-    _countdown = kRecordsPerReport;
-    return _observer == nullptr || _observer->report(1.0f - static_cast<float>(static_cast<double>(source.remaining()) /
-                                                                               static_cast<double>(_dataBytes)));
+    return _observer->report(
+        1.0f - static_cast<float>(static_cast<double>(source.remaining()) / static_cast<double>(_dataBytes)));
   }
 
  private:
-  static constexpr std::uint32_t kRecordsPerReport = 4096;
   ProgressObserver* _observer;
   std::size_t _dataBytes;  // never 0 when a record was read
-  std::uint32_t _countdown = kRecordsPerReport;
 };
 
 template <class Source>
 int readElements(const PlyHeader& header, const Layout& layout, Source& source, MeshData& data, std::string& failure,
-                 ParseProgress& progress) {
+                 const ParseProgress& progress) {
   FaceSink faces{layout.vertex->count, data.triangleIndices, {}, failure};
   for (const PlyElement& element : header.elements) {
     if (element.properties.empty()) {
@@ -293,7 +293,7 @@ int readElements(const PlyHeader& header, const Layout& layout, Source& source, 
         failure = recordPlace(source, element, record, property) + ": " + what;
         return status;
       }
-      if (!progress.recordDone(source)) {
+      if (!progress.recordDone(record, source)) {
         return kPlyCancelled;
       }
     }
