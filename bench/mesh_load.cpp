@@ -4,8 +4,10 @@
 // the temporary folder, in binary and in ASCII. Ours reads, parses, completes and builds the half-edge
 // mesh, then drops what only the GPU keeps (the wireframe), as a Mesh does once uploaded. Assimp reads
 // the file with no post-processing (no connectivity at all) and with vertex joining, the nearest it
-// comes to our merged vertices. Counters: peak_MB is the most memory held at once during the load,
-// retained_MB what the loaded result keeps, gpu_MB the arrays a Mesh uploads; compare rows of one run.
+// comes to our merged vertices. OursWatched is Ours as the Mesh node loads in the background, with a
+// control to report to and to be cancelled through. Counters: peak_MB is the most memory held at once
+// during the load, retained_MB what the loaded result keeps, gpu_MB the arrays a Mesh uploads; compare
+// rows of one run.
 #include <malloc.h>
 
 #include <atomic>
@@ -26,6 +28,8 @@
 
 #include "mesh/complete_mesh_data.h"
 #include "mesh/elements/half_edge_mesh.h"
+#include "mesh/mesh.h"
+#include "mesh/mesh_load.h"
 #include "mesh/ply.h"
 #include "petal_shapes.h"
 #include "row_mesher.h"
@@ -191,6 +195,21 @@ void BM_Ours(benchmark::State& state) {
   state.counters["gpu_MB"] = static_cast<double>(gpu) / kMegabyte;
 }
 
+// The load as the Mesh node runs it on its worker: through a control that the panel watches and that a
+// cancel reaches, so that what watching costs shows beside Ours.
+std::unique_ptr<Mesh> loadWatched(const std::string& path) {
+  MeshLoadControl control;
+  std::unique_ptr<Mesh> mesh = loadMeshFile(path, &control).mesh;
+  if (mesh) {
+    mesh->elements.releaseLineIndices();
+  }
+  return mesh;
+}
+
+void BM_OursWatched(benchmark::State& state) {
+  run(state, loadWatched, [](const std::unique_ptr<Mesh>& mesh) { return mesh && !mesh->elements.vertices().empty(); });
+}
+
 std::unique_ptr<Assimp::Importer> loadAssimp(const std::string& path, unsigned flags) {
   auto importer = std::make_unique<Assimp::Importer>();
   importer->ReadFile(path, flags);
@@ -221,6 +240,7 @@ void fileArguments(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(BM_Ours)->Apply(fileArguments)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursWatched)->Apply(fileArguments)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpRead)->Apply(fileArguments)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpJoinVertices)->Apply(fileArguments)->UseManualTime()->Unit(benchmark::kMillisecond);
 

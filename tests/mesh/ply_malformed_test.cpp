@@ -231,7 +231,8 @@ TEST(PlyMalformed, MessagesMatchTheirCodes) {
   EXPECT_STREQ(plyStatusMessage(kPlyCountMismatch),
                "MSH_PLY: Number of requested elements does not match the descriptor.");
   EXPECT_STREQ(plyStatusMessage(26), "MSH_PLY: When write file, the required property not found in the input file");
-  EXPECT_STREQ(plyStatusMessage(27), "MSH_PLY: Unknown error.");
+  EXPECT_STREQ(plyStatusMessage(kPlyCancelled), "MSH_PLY: Reading was cancelled.");
+  EXPECT_STREQ(plyStatusMessage(28), "MSH_PLY: Unknown error.");
   EXPECT_STREQ(plyStatusMessage(-1), "MSH_PLY: Unknown error.");
 }
 

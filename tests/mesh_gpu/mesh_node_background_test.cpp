@@ -13,33 +13,20 @@
 #include "mesh/mesh_node.h"
 #include "mesh/ply.h"
 #include "support/gpu_context.h"
+#include "support/grid_ply.h"
 
 namespace {
 
 using norvale::webgpu::testing::gpuContext;
 
-// A flat n x n grid of points as a binary PLY file in the temporary folder, large enough (n of 400 or
-// more) to load in the background.
-std::string writeGrid(int n, const std::string& name) {
-  MeshData data;
-  for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
-      data.positions.emplace_back(x, y, 0);
+MeshLoadPhase phaseLabelled(const char* label) {
+  for (MeshLoadPhase phase : {MeshLoadPhase::Reading, MeshLoadPhase::Parsing, MeshLoadPhase::Building}) {
+    if (std::string(label) == meshLoadPhaseLabel(phase)) {
+      return phase;
     }
   }
-  data.normals.assign(data.positions.size(), glm::vec3(0, 0, 1));
-  const auto u = static_cast<std::uint32_t>(n);
-  for (std::uint32_t y = 0; y + 1 < u; ++y) {
-    for (std::uint32_t x = 0; x + 1 < u; ++x) {
-      const std::uint32_t a = y * u + x;
-      data.triangleIndices.insert(data.triangleIndices.end(), {a, a + 1, a + u, a + u, a + 1, a + u + 1});
-    }
-  }
-  std::string bytes;
-  formatPly({data.positions, data.normals, data.uvs, data.triangleIndices}, {}, PlyEncoding::BinaryLittleEndian, bytes);
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
+  ADD_FAILURE() << "no phase is labelled " << label;
+  return MeshLoadPhase::Reading;
 }
 
 std::size_t threadCount() {
@@ -53,8 +40,8 @@ std::size_t threadCount() {
 class MeshNodeBackgroundTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    largeGrid = writeGrid(400, "orvessa_grid_400.ply");
-    otherGrid = writeGrid(450, "orvessa_grid_450.ply");
+    largeGrid = testsupport::writeGridPly(400, "orvessa_grid_400.ply");
+    otherGrid = testsupport::writeGridPly(450, "orvessa_grid_450.ply");
   }
   void SetUp() override {
     ASSERT_GPU_CONTEXT(gpuContext());
@@ -101,6 +88,10 @@ TEST_F(MeshNodeBackgroundTest, LargeFileShowsProgressThenAppearsInAnUpdate) {
     if (const auto progress = node->loadProgress()) {
       EXPECT_GE(progress->fraction, fraction);
       fraction = progress->fraction;
+      // The bar moves within the share of the phase its label names, never past it.
+      const MeshLoadPhase phase = phaseLabelled(progress->phase);
+      EXPECT_GE(fraction, meshLoadPhaseStart(phase));
+      EXPECT_LE(fraction, meshLoadFraction({phase, 1.0f}));
     }
     node->update({});
     std::this_thread::sleep_for(std::chrono::milliseconds(2));

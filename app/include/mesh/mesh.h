@@ -22,8 +22,9 @@ class Mesh : public IDrawable {
   // object exists), then uploads.
   Mesh(const norvale::webgpu::WGPUContext& context, MeshData&& data);
   // Builds elements only; the mesh can be drawn once uploaded. Touches no GPU object, so any thread
-  // may build.
-  explicit Mesh(MeshData&& data);
+  // may build. A progress observer follows the build as HalfEdgeMesh describes (MeshBuildCancelled
+  // propagates).
+  explicit Mesh(MeshData&& data, ProgressObserver* progress = nullptr);
   // Releases the buffers this mesh created.
   ~Mesh() override;
 

@@ -2,25 +2,35 @@
 // a worker of its own (MeshLoadJob), with the phase it is in and a way to stop it early.
 //
 //   MeshLoadJob job(path);                 // the worker starts at once
-//   every frame: job.phase() for the panel; once job.finished(): MeshLoadOutcome o = job.take();
+//   every frame: job.progress() for the panel; once job.finished(): MeshLoadOutcome o = job.take();
 //   o.mesh->upload(context) on the GPU thread, then publish it
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "mesh/mesh.h"
+#include "mesh/progress_observer.h"
 
 enum class MeshLoadPhase : int { Reading, Parsing, Building };
+
+// Where a load is: its phase, and how much of that phase is done (0 to 1).
+struct MeshLoadProgress {
+  MeshLoadPhase phase = MeshLoadPhase::Reading;
+  float fraction = 0.0f;
+};
 
 // The panel's words for a phase, and how far along the load is when it starts (0 to 1), from the
 // shares of a large binary file's load time.
 const char* meshLoadPhaseLabel(MeshLoadPhase phase);
 float meshLoadPhaseStart(MeshLoadPhase phase);
+// How far along the whole load is: the phase's start plus the fraction of the phase's share.
+float meshLoadFraction(MeshLoadProgress progress);
 
 struct MeshLoadOutcome {
   int plyStatus = 0;           // the PLY status code of reading and parsing
@@ -30,15 +40,31 @@ struct MeshLoadOutcome {
   bool cancelled = false;
 };
 
-// What a load in progress shares with whoever watches it.
-struct MeshLoadControl {
-  std::atomic<MeshLoadPhase> phase{MeshLoadPhase::Reading};
+// What a load in progress shares with whoever watches it: the worker writes the progress, anyone may
+// ask for a cancel. The phase and its fraction are one atomic value, so that a reader never pairs one
+// phase with another's fraction and the bar never runs backwards.
+class MeshLoadControl : public ProgressObserver {
+ public:
   std::atomic<bool> cancelRequested{false};
+
+  // Any thread.
+  MeshLoadProgress progress() const;
+  // The worker's side: moves to the start of a phase, or records how much of the current one is done.
+  // Both return false once a cancel was asked for.
+  bool enter(MeshLoadPhase phase);
+  bool report(float fraction) override;
+
+ private:
+  void store(MeshLoadProgress progress);
+
+  // The phase in the high half, the fraction's bits in the low half: lock-free with every compiler,
+  // where an atomic struct needs libatomic with clang. Zero is the start of reading.
+  std::atomic<std::uint64_t> packed{0};
 };
 
 // Reads, parses, completes and builds, printing the PLY console lines as loadPly does. With a control,
-// records the phase and stops between phases once cancelled (the outcome then says so). Touches no
-// GPU object.
+// records the phase and how far within it the load is, and stops soon after a cancel, within any phase
+// (the outcome then says so and holds no mesh). Touches no GPU object.
 MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control = nullptr);
 
 // One load on a worker thread of its own. The worker shares with other threads only the control's
@@ -52,8 +78,10 @@ class MeshLoadJob {
   MeshLoadJob& operator=(const MeshLoadJob&) = delete;
 
   const std::string& path() const { return filePath; }
-  MeshLoadPhase phase() const { return control.phase.load(); }
-  // The worker stops at its next phase boundary; its outcome is cancelled.
+  MeshLoadPhase phase() const { return control.progress().phase; }
+  MeshLoadProgress progress() const { return control.progress(); }
+  // The worker stops within one read piece, a few thousand records or one build step; its outcome is
+  // cancelled.
   void cancel() { control.cancelRequested.store(true); }
   bool finished() const { return done.load(); }
   // Blocks until finished.

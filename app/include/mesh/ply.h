@@ -18,6 +18,7 @@
 
 #include "mesh/elements/half_edge_mesh.h"
 #include "mesh/mesh_data.h"
+#include "mesh/progress_observer.h"
 
 // Status codes; plyStatusMessage gives their texts.
 enum PlyStatus : int {
@@ -37,6 +38,7 @@ enum PlyStatus : int {
   kPlyUnknownCommand = 13,   // "ply" again after the first line
   kPlyAsciiRead = 24,        // an ASCII token that is not a number of its type
   kPlyAsciiEndOfFile = 25,   // ASCII data shorter than the header promises
+  kPlyCancelled = 27,        // the progress observer asked the read or the parse to stop
 };
 
 enum class PlyEncoding { Ascii, BinaryLittleEndian, BinaryBigEndian };
@@ -55,11 +57,13 @@ struct PlyReadNotes {
 // Parses a whole PLY file held in memory. On success fills data (uvs, normals empty when the file has
 // none) and returns kPlyOk; on failure returns the code and leaves data empty. Never allocates more than
 // a small multiple of bytes.size(). Triangles come out as the faces give them; dropping degenerate ones
-// and computing missing normals is left to completeMeshData (mesh/complete_mesh_data.h).
+// and computing missing normals is left to completeMeshData (mesh/complete_mesh_data.h). With a
+// progress observer, reports the fraction of the data parsed every few thousand records, and stops with
+// kPlyCancelled (data empty, no failure note) when it says so.
 int parsePly(std::string_view bytes, MeshData& data);
-int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes);
+int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes, ProgressObserver* progress = nullptr);
 
-// Reads the file in one read of its size and parses it. Only regular files are read: a folder, a device,
+// Reads the file into a buffer of its size and parses it. Only regular files are read: a folder, a device,
 // a pipe or a file that cannot be opened gives kPlyFileNotOpen at once, with the file's name and the
 // reason in the notes' failure. Prints a warning line per skipped header line, then the status text
 // (followed by the notes' failure, if any) on its own line to standard output.
@@ -67,11 +71,14 @@ int loadPly(const std::string& path, MeshData& data);
 int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes);
 
 // The first half of loadPly, for a loader that reports its progress: reads the file as loadPly does into
-// bytes (kPlyOk, or kPlyFileNotOpen with the reason in the notes' failure), and prints nothing.
-int readPlyFile(const std::string& path, std::string& bytes, PlyReadNotes& notes);
+// bytes (kPlyOk, or kPlyFileNotOpen with the reason in the notes' failure), and prints nothing. The read
+// goes a few MiB at a time; with a progress observer, each piece reports the fraction read, and the
+// read stops with kPlyCancelled (bytes empty) when the observer says so.
+int readPlyFile(const std::string& path, std::string& bytes, PlyReadNotes& notes, ProgressObserver* progress = nullptr);
 // The second half: parsePly of the bytes read from `path`, with the file's name in front of a failure's
 // detail. Prints nothing.
-int parsePlyFile(const std::string& path, std::string_view bytes, MeshData& data, PlyReadNotes& notes);
+int parsePlyFile(const std::string& path, std::string_view bytes, MeshData& data, PlyReadNotes& notes,
+                 ProgressObserver* progress = nullptr);
 
 // Prints the arrays as a PLY file into out. colors is empty or holds one colour (0..1 floats) per
 // attribute index. Returns kPlyCountMismatch, leaving out empty, when the array lengths disagree.

@@ -22,9 +22,9 @@ Mesh::Mesh(const norvale::webgpu::WGPUContext& context, MeshData&& data) : Mesh(
   upload(context);
 }
 
-Mesh::Mesh(MeshData&& data)
-    : elements(std::move(data.positions), std::move(data.normals), std::move(data.uvs),
-               std::move(data.triangleIndices)),
+Mesh::Mesh(MeshData&& data, ProgressObserver* progress)
+    : elements(std::move(data.positions), std::move(data.normals), std::move(data.uvs), std::move(data.triangleIndices),
+               progress),
       lineIndexCount(count(elements._lineIndices.size())) {}
 
 void Mesh::upload(const norvale::webgpu::WGPUContext& context) {

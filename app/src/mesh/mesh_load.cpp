@@ -1,5 +1,7 @@
 #include "mesh/mesh_load.h"
 
+#include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <utility>
 
@@ -32,15 +34,40 @@ float meshLoadPhaseStart(MeshLoadPhase phase) {
   return 0.0f;
 }
 
+float meshLoadFraction(MeshLoadProgress progress) {
+  const float start = meshLoadPhaseStart(progress.phase);
+  const float end = progress.phase == MeshLoadPhase::Building
+                        ? 1.0f
+                        : meshLoadPhaseStart(static_cast<MeshLoadPhase>(static_cast<int>(progress.phase) + 1));
+  return start + std::clamp(progress.fraction, 0.0f, 1.0f) * (end - start);
+}
+
+MeshLoadProgress MeshLoadControl::progress() const {
+  const std::uint64_t bits = packed.load();
+  return {static_cast<MeshLoadPhase>(bits >> 32), std::bit_cast<float>(static_cast<std::uint32_t>(bits))};
+}
+
+void MeshLoadControl::store(MeshLoadProgress progress) {
+  packed.store(std::uint64_t{static_cast<std::uint32_t>(progress.phase)} << 32 |
+               std::bit_cast<std::uint32_t>(progress.fraction));
+}
+
+bool MeshLoadControl::enter(MeshLoadPhase phase) {
+  store({phase, 0.0f});
+  return !cancelRequested.load();
+}
+
+bool MeshLoadControl::report(float fraction) {
+  // Only the worker writes the progress, so reading it back to keep the phase is no race.
+  store({progress().phase, fraction});
+  return !cancelRequested.load();
+}
+
 MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control) {
   MeshLoadOutcome outcome;
   // Moves to the next phase unless cancelled.
   auto enter = [&](MeshLoadPhase phase) {
-    if (control == nullptr) {
-      return true;
-    }
-    control->phase.store(phase);
-    outcome.cancelled = control->cancelRequested.load();
+    outcome.cancelled = control != nullptr && !control->enter(phase);
     return !outcome.cancelled;
   };
   std::string bytes;
@@ -48,12 +75,13 @@ MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control) 
   if (!enter(MeshLoadPhase::Reading)) {
     return outcome;
   }
-  outcome.plyStatus = readPlyFile(path, bytes, notes);
+  outcome.plyStatus = readPlyFile(path, bytes, notes, control);
   MeshData data;
   if (outcome.plyStatus == kPlyOk && enter(MeshLoadPhase::Parsing)) {
-    outcome.plyStatus = parsePlyFile(path, bytes, data, notes);
+    outcome.plyStatus = parsePlyFile(path, bytes, data, notes, control);
     std::string().swap(bytes);  // the file's bytes are not needed past here
   }
+  outcome.cancelled = outcome.cancelled || outcome.plyStatus == kPlyCancelled;
   if (outcome.cancelled) {
     return outcome;
   }
@@ -70,9 +98,12 @@ MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control) 
   }
   const MeshDataCompletion completion = completeMeshData(data);
   try {
-    outcome.mesh = std::make_unique<Mesh>(std::move(data));
+    outcome.mesh = std::make_unique<Mesh>(std::move(data), control);
   } catch (const std::invalid_argument& error) {
     outcome.failure = error.what();
+    return outcome;
+  } catch (const MeshBuildCancelled&) {
+    outcome.cancelled = true;
     return outcome;
   }
   outcome.note = completion.summary();

@@ -26,7 +26,8 @@ MeshNode::~MeshNode() {
 
 void MeshNode::shutdown() {
   cancelLoad();
-  // Each job's destructor joins its worker, which stops at its next phase boundary.
+  // Each job's destructor joins its worker, which stops within a read piece, a few thousand records or a
+  // build step.
   cancelledLoads.clear();
 }
 
@@ -60,8 +61,8 @@ std::optional<MeshNode::LoadProgress> MeshNode::loadProgress() const {
   if (!running) {
     return std::nullopt;
   }
-  const MeshLoadPhase phase = running->job->phase();
-  return LoadProgress{meshLoadPhaseLabel(phase), meshLoadPhaseStart(phase)};
+  const MeshLoadProgress progress = running->job->progress();
+  return LoadProgress{meshLoadPhaseLabel(progress.phase), meshLoadFraction(progress)};
 }
 
 bool MeshNode::waitForLoad() {

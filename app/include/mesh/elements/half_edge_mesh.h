@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <set>
 #include <span>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "mesh/elements/mesh_elements.h"
+#include "mesh/progress_observer.h"
 
 // The loaded attribute arrays of a mesh, read-only, in the order a PLY file stores them.
 struct MeshArrays {
@@ -21,6 +23,12 @@ struct MeshArrays {
   const std::vector<glm::vec3>& _normals;
   const std::vector<glm::vec2>& _uvs;
   const std::vector<std::uint32_t>& _triangleIndices;
+};
+
+// Thrown by a mesh build whose progress observer asked it to stop: the constructor never finishes, so no
+// half-built mesh exists anywhere.
+struct MeshBuildCancelled : std::exception {
+  const char* what() const noexcept override { return "The mesh build was cancelled."; }
 };
 
 class HalfEdgeMesh {
@@ -31,9 +39,11 @@ class HalfEdgeMesh {
   // produce: arrays of different lengths, an index count that is not a multiple of 3, or an index beyond
   // the positions. Linear in the number of indices (up to a sort of the edges around a vertex of
   // unusually many triangles); allocates a fixed number of arrays whatever the size, and keeps only the
-  // elements and their lists once built.
+  // elements and their lists once built. With a progress observer, reports the fraction of the build's
+  // steps done before each step and throws MeshBuildCancelled when the observer says to stop; the mesh
+  // built is the same with or without one.
   HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
-               std::vector<std::uint32_t> triangleIndices);
+               std::vector<std::uint32_t> triangleIndices, ProgressObserver* progress = nullptr);
 
   // Element pointers are handed out for the life of the mesh, so it stays where it was built.
   HalfEdgeMesh(const HalfEdgeMesh&) = delete;

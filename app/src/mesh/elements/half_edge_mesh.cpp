@@ -11,18 +11,23 @@
 #include "mesh/elements/position_merge.h"
 
 HalfEdgeMesh::HalfEdgeMesh(std::vector<glm::vec3> positions, std::vector<glm::vec3> normals, std::vector<glm::vec2> uvs,
-                           std::vector<std::uint32_t> triangleIndices)
+                           std::vector<std::uint32_t> triangleIndices, ProgressObserver* progress)
     : _positions(std::move(positions)),
       _normals(std::move(normals)),
       _uvs(std::move(uvs)),
       _triangleIndices(std::move(triangleIndices)) {
   validate();
-  mergeVertices();
-  buildTriangles();
-  linkOpposites();
-  collectVertexTriangles();
-  buildWireframe();
-  computeStatistics();
+  // Each step is one pass or two over the arrays, a tenth of a second or so at a million vertices: a
+  // report between steps moves the bar often enough, and a cancel is heard before the next one.
+  static constexpr std::array<void (HalfEdgeMesh::*)(), 6> kSteps = {
+      &HalfEdgeMesh::mergeVertices,          &HalfEdgeMesh::buildTriangles, &HalfEdgeMesh::linkOpposites,
+      &HalfEdgeMesh::collectVertexTriangles, &HalfEdgeMesh::buildWireframe, &HalfEdgeMesh::computeStatistics};
+  for (std::size_t step = 0; step < kSteps.size(); ++step) {
+    if (progress != nullptr && !progress->report(static_cast<float>(step) / static_cast<float>(kSteps.size()))) {
+      throw MeshBuildCancelled();
+    }
+    (this->*kSteps[step])();
+  }
 }
 
 void HalfEdgeMesh::validate() const {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -26,13 +27,19 @@ std::string displayName(const std::string& path) {
   return name.empty() ? path : name;
 }
 
-// Reads a regular file in one go. Anything else (a folder, a device such as /dev/zero that never
+// How much one read() asks for: large enough that the pieces cost no more than one read of the whole
+// file, small enough that the progress bar moves and a cancel is heard many times a second.
+constexpr std::size_t kReadPiece = std::size_t{4} << 20;
+
+// Reads a whole regular file. Anything else (a folder, a device such as /dev/zero that never
 // ends, a pipe that may never be written) is refused before a byte is read; the pipe is opened
-// without blocking so that refusing it cannot hang. On failure `why` names the file and the reason.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
+// without blocking so that refusing it cannot hang. On failure (kPlyFileNotOpen) `why` names the file
+// and the reason. The buffer is sized once from fstat and filled a piece at a time, each piece reported
+// to `progress`; a cancel (kPlyCancelled) leaves bytes empty.
+int readWholeFile(const std::string& path, std::string& bytes, std::string& why, ProgressObserver* progress) {
   auto fail = [&](const std::string& reason) {
     why = displayName(path) + ": " + reason;
-    return false;
+    return kPlyFileNotOpen;
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -61,7 +68,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& why
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t got = ::read(fd, bytes.data() + done, std::min(kReadPiece, bytes.size() - done));
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -73,8 +80,13 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& why
       break;
     }
     done += static_cast<std::size_t>(got);
+    if (progress != nullptr &&
+        !progress->report(static_cast<float>(static_cast<double>(done) / static_cast<double>(bytes.size())))) {
+      std::string().swap(bytes);
+      return kPlyCancelled;
+    }
   }
-  return true;
+  return kPlyOk;
 }
 
 }  // namespace
@@ -84,13 +96,14 @@ int loadPly(const std::string& path, MeshData& data) {
   return loadPly(path, data, ignored);
 }
 
-int readPlyFile(const std::string& path, std::string& bytes, PlyReadNotes& notes) {
+int readPlyFile(const std::string& path, std::string& bytes, PlyReadNotes& notes, ProgressObserver* progress) {
   notes = PlyReadNotes{};
-  return readWholeFile(path, bytes, notes.failure) ? kPlyOk : kPlyFileNotOpen;
+  return readWholeFile(path, bytes, notes.failure, progress);
 }
 
-int parsePlyFile(const std::string& path, std::string_view bytes, MeshData& data, PlyReadNotes& notes) {
-  const int status = parsePly(bytes, data, notes);
+int parsePlyFile(const std::string& path, std::string_view bytes, MeshData& data, PlyReadNotes& notes,
+                 ProgressObserver* progress) {
+  const int status = parsePly(bytes, data, notes, progress);
   if (!notes.failure.empty()) {
     notes.failure = displayName(path) + ": " + notes.failure;
   }

@@ -237,8 +237,34 @@ int readRecord(Source& source, const PlyElement& element, const std::vector<Role
   return source.endRecord();
 }
 
+// Tells the observer what fraction of the data is parsed every kRecordsPerReport records of an element:
+// a few thousand records take well under a millisecond even in ASCII, so the bar moves and a cancel is
+// heard at once, while the test of the record counter the loop keeps anyway costs nothing measurable
+// next to reading the record.
+class ParseProgress {
+ public:
+  static constexpr std::uint64_t kRecordsPerReport = 4096;
+
+  ParseProgress(ProgressObserver* observer, std::size_t dataBytes) : _observer(observer), _dataBytes(dataBytes) {}
+
+  // After record `record` of an element: whether to go on.
+  template <class Source>
+  bool recordDone(std::uint64_t record, const Source& source) const {
+    if (record % kRecordsPerReport != kRecordsPerReport - 1 || _observer == nullptr) {
+      return true;
+    }
+    return _observer->report(
+        1.0f - static_cast<float>(static_cast<double>(source.remaining()) / static_cast<double>(_dataBytes)));
+  }
+
+ private:
+  ProgressObserver* _observer;
+  std::size_t _dataBytes;  // never 0 when a record was read
+};
+
 template <class Source>
-int readElements(const PlyHeader& header, const Layout& layout, Source& source, MeshData& data, std::string& failure) {
+int readElements(const PlyHeader& header, const Layout& layout, Source& source, MeshData& data, std::string& failure,
+                 const ParseProgress& progress) {
   FaceSink faces{layout.vertex->count, data.triangleIndices, {}, failure};
   for (const PlyElement& element : header.elements) {
     if (element.properties.empty()) {
@@ -267,12 +293,15 @@ int readElements(const PlyHeader& header, const Layout& layout, Source& source, 
         failure = recordPlace(source, element, record, property) + ": " + what;
         return status;
       }
+      if (!progress.recordDone(record, source)) {
+        return kPlyCancelled;
+      }
     }
   }
   return kPlyOk;
 }
 
-int parseInto(std::string_view bytes, MeshData& data, PlyReadNotes& notes) {
+int parseInto(std::string_view bytes, MeshData& data, PlyReadNotes& notes, ProgressObserver* observer) {
   PlyHeader header;
   if (const int status = parsePlyHeader(bytes, header); status != kPlyOk) {
     notes.failure = std::move(header.failure);
@@ -284,23 +313,24 @@ int parseInto(std::string_view bytes, MeshData& data, PlyReadNotes& notes) {
     return status;
   }
   const std::string_view body = bytes.substr(header.dataOffset);
+  ParseProgress progress(observer, body.size());
   int status = kPlyOk;
   if (header.encoding == PlyEncoding::Ascii) {
     AsciiSource source(body, header.lineCount + 1);
-    status = readElements(header, layout, source, data, notes.failure);
+    status = readElements(header, layout, source, data, notes.failure, progress);
   } else {
     BinarySource source(body, header.encoding == PlyEncoding::BinaryBigEndian);
-    status = readElements(header, layout, source, data, notes.failure);
+    status = readElements(header, layout, source, data, notes.failure, progress);
   }
   return status;
 }
 
 }  // namespace
 
-int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes) {
+int parsePly(std::string_view bytes, MeshData& data, PlyReadNotes& notes, ProgressObserver* progress) {
   notes = PlyReadNotes{};
   MeshData parsed;
-  const int status = parseInto(bytes, parsed, notes);
+  const int status = parseInto(bytes, parsed, notes, progress);
   data = status == kPlyOk ? std::move(parsed) : MeshData{};
   return status;
 }

@@ -28,6 +28,8 @@ class BinarySource {
   // Whether count records of the element could still follow, counting lists as empty.
   bool holds(std::uint64_t count, const PlyElement& element) const;
   int skip(std::uint64_t count, PlyType type);
+  // Bytes of data not read yet.
+  std::size_t remaining() const { return static_cast<std::size_t>(_end - _cursor); }
 
   const std::string& problem() const { return _problem; }
   // Binary records have no lines: the place is given by element and record alone.
@@ -58,6 +60,8 @@ class AsciiSource {
   bool holds(std::uint64_t count, PlyType type) const;
   bool holds(std::uint64_t count, const PlyElement& element) const;
   int skip(std::uint64_t count, PlyType type);
+  // Bytes of data not read yet.
+  std::size_t remaining() const { return static_cast<std::size_t>(_end - _cursor); }
 
   const std::string& problem() const { return _problem; }
   std::string place() const;

@@ -3,7 +3,7 @@
 #include "mesh/ply.h"
 
 const char* plyStatusMessage(int code) {
-  static constexpr std::array<const char*, 27> kMessages = {
+  static constexpr std::array<const char*, 28> kMessages = {
       "MSH_PLY: No errors.",
       "MSH_PLY: Invalid PLY file.",
       "MSH_PLY: Invalid PLY file: Invalid format in ply file.",
@@ -31,6 +31,7 @@ const char* plyStatusMessage(int code) {
       "MSH_PLY: Error reading ASCII PLY file.",
       "MSH_PLY: Reached EOF when reading ASCII PLY file.",
       "MSH_PLY: When write file, the required property not found in the input file",
+      "MSH_PLY: Reading was cancelled.",
   };
   if (code < 0 || code >= static_cast<int>(kMessages.size())) {
     return "MSH_PLY: Unknown error.";
