@@ -14,6 +14,7 @@
 #include "mesh/ply.h"
 #include "support/gpu_context.h"
 #include "support/grid_ply.h"
+#include "support/temp_path.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(MeshNodeBackgroundTest, ASecondRequestReplacesTheFirst) {
 
 TEST_F(MeshNodeBackgroundTest, FailedLoadKeepsThePreviousMeshAndSaysWhy) {
   // The larger grid cut in half (still a large file): the header promises more than the file holds.
-  const std::string cut = (std::filesystem::path(::testing::TempDir()) / "orvessa_grid_cut.ply").string();
+  const std::string cut = testsupport::processTempPath("orvessa_grid_cut.ply").string();
   std::filesystem::copy_file(otherGrid, cut, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::resize_file(cut, std::filesystem::file_size(otherGrid) / 2);
   requestCustom(cut);

@@ -12,6 +12,7 @@
 #include "mesh/ply.h"
 #include "support/gpu_context.h"
 #include "support/ply_builder.h"
+#include "support/temp_path.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class MeshNodeTest : public ::testing::Test {
       }
       bytes = stripColumns(bytes, 3, 3);
     }
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+    const std::string path = testsupport::processTempPath(name).string();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
@@ -180,7 +181,7 @@ TEST_F(MeshNodeTest, StatusLineTellsWhatTheLoadCompletedOrWhichFaceIsWrong) {
     testsupport::PlyBuilder file = testsupport::gridPly(2, 0, 0, false);
     file.vertices.resize(6);  // the lower row of two cells
     file.faces = row.faces;
-    const std::string path = (std::filesystem::path(::testing::TempDir()) / "orvessa_small.ply").string();
+    const std::string path = testsupport::processTempPath("orvessa_small.ply").string();
     std::ofstream(path, std::ios::binary) << file.bytes("binary_little_endian");
     node.useCustom = true;
     node.customPath = path;

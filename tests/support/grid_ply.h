@@ -11,6 +11,7 @@
 #include <string>
 
 #include "mesh/ply.h"
+#include "support/temp_path.h"
 
 namespace testsupport {
 
@@ -32,13 +33,13 @@ inline MeshData gridData(int n) {
   return data;
 }
 
-// The file's path in the temporary folder, under `name`.
+// The file's path in the temporary folder, under `name` and this process's number.
 inline std::string writeGridPly(int n, const std::string& name,
                                 PlyEncoding encoding = PlyEncoding::BinaryLittleEndian) {
   const MeshData data = gridData(n);
   std::string bytes;
   formatPly({data.positions, data.normals, data.uvs, data.triangleIndices}, {}, encoding, bytes);
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / name).string();
+  const std::string path = processTempPath(name).string();
   std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }

@@ -10,13 +10,15 @@
 #include <set>
 #include <string>
 
+#include "support/temp_path.h"
+
 namespace testing_support {
 
 class TempFolder {
  public:
   TempFolder()
-      : path(std::filesystem::path(::testing::TempDir()) /
-             ("orvessa_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+      : path(testsupport::processTempPath(
+            "orvessa_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
   }
