@@ -3,7 +3,11 @@
 // paths become project file names.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +16,7 @@
 #include "node/node_menu.h"
 #include "node/project_file.h"
 #include "node/simulation_node.h"
+#include "output/color_texture_node.h"
 #include "project/project_fixture.h"
 #include "support/fake_window_input.h"
 
@@ -190,6 +195,61 @@ TEST_F(ProjectTest, TypedPathsResolveAgainstTheWorkingFolderWithTheExtension) {
   };
   for (const auto& [typed, expected] : cases) {
     EXPECT_EQ(projectPath(typed), expected) << typed;
+  }
+}
+
+// The settings of the nodes that save files are checked like parameters: a size the node does not offer
+// or a setting of the wrong kind refuses the file, a padding out of bounds is brought into them.
+TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
+  NodeGraph graph(context);
+  addMesh(graph, 2);
+  auto* texture = graph.addNode<ColorTextureNode>();
+  texture->size = 2048;
+  texture->padding = 3;
+  texture->path = "exports/petal";
+  graph.selectNode(texture);
+  const NodePositions positions = {{graph.rootNode()->id, {0.0f, 0.0f}}, {texture->id, {200.0f, 0.0f}}};
+  const fs::path path = folder.path / "texture.orvessa";
+  ASSERT_EQ(saveProject(path, graph, positions), "");
+  const nlohmann::json good = nlohmann::json::parse(readFile(path));
+  EXPECT_EQ(good["nodes"][1]["output"], (nlohmann::json{{"path", "exports/petal"}, {"size", 2048}, {"padding", 3}}));
+
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> edit;
+    const char* message;
+    bool opens;
+  };
+  const std::vector<Case> cases = {
+      {"as saved", [](nlohmann::json&) {}, "", true},
+      {"size not offered", [](nlohmann::json& f) { f["nodes"][1]["output"]["size"] = 300; },
+       "node 1 (Color texture): texture size 300 is not one of 256, 512, 1024, 2048, 4096", false},
+      {"padding out of bounds", [](nlohmann::json& f) { f["nodes"][1]["output"]["padding"] = 40; },
+       "node 1 (Color texture): texture padding 40 is out of its bounds [0, 16]; set to 16", true},
+      {"path not text", [](nlohmann::json& f) { f["nodes"][1]["output"]["path"] = 7; },
+       "node 1 (Color texture): output path is not text", false},
+      {"unknown setting", [](nlohmann::json& f) { f["nodes"][1]["output"]["dpi"] = 300; },
+       "node 1 (Color texture): unknown output setting \"dpi\"", false},
+      {"on a node that saves nothing",
+       [](nlohmann::json& f) {
+         f["nodes"][0]["output"] = {{"path", "x"}};
+       },
+       "\"output\" settings, but the node saves no file", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json file = good;
+    c.edit(file);
+    std::ofstream(path) << file.dump();
+    const ProjectLoad opened = loadProject(path, context);
+    EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
+    ASSERT_EQ(opened.graph != nullptr, c.opens) << opened.message;
+    if (c.opens) {
+      const auto& reopened = dynamic_cast<const ColorTextureNode&>(*opened.graph->selectedNode());
+      EXPECT_EQ(reopened.size, 2048);
+      EXPECT_EQ(reopened.padding, std::string(c.message).empty() ? 3 : 16);
+      EXPECT_EQ(reopened.path, "exports/petal");
+    }
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "mesh/mesh_node.h"
 #include "node/parameter_group.h"
+#include "output/color_texture_node.h"
+#include "output/mesh_colors_output_node.h"
 
 namespace project_testing {
 
@@ -58,6 +60,12 @@ std::vector<std::string> describe(NodeGraph& graph, const NodePositions& positio
         lines.push_back("  " + group->name + "/" + entry.name + " = " + std::visit(ValueText{}, entry.parameter));
       }
     }
+    if (const auto* output = dynamic_cast<const MeshColorsOutputNode*>(&node)) {
+      lines.push_back("  path = " + output->path);
+    }
+    if (const auto* texture = dynamic_cast<const ColorTextureNode*>(&node)) {
+      lines.push_back("  size = " + std::to_string(texture->size) + ", padding = " + std::to_string(texture->padding));
+    }
   }
   for (LinkEdge edge : boost::make_iterator_range(boost::edges(storage))) {
     const Link& link = storage[edge];
@@ -78,6 +86,14 @@ void setEveryParameter(Node& node) {
     if (IParameters* set = node.parameters()) {
       set->groupRestored(*group);
     }
+  }
+  // The settings of the nodes that save files, each off its default too.
+  if (auto* output = dynamic_cast<MeshColorsOutputNode*>(&node)) {
+    output->path = "exports/petal " + output->path + "x";
+  }
+  if (auto* texture = dynamic_cast<ColorTextureNode*>(&node)) {
+    texture->size = texture->size == 2048 ? 1024 : 2048;
+    texture->padding = texture->padding == 5 ? 6 : 5;
   }
 }
 

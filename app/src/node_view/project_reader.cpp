@@ -11,6 +11,7 @@
 #include "node/node_menu.h"
 #include "node/project_file.h"
 #include "node/simulation_node.h"
+#include "project_outputs.h"
 #include "project_parameters.h"
 
 namespace fs = std::filesystem;
@@ -132,6 +133,9 @@ class ProjectReader {
     positions[node.id] = glm::vec2(position[0].get<float>(), position[1].get<float>());
     if (saved.contains("parameters")) {
       restoreParameters(node, saved["parameters"], where, notes);
+    }
+    if (saved.contains("output")) {
+      restoreOutputSettings(node, saved["output"], where, notes);
     }
     if (auto* simulation = dynamic_cast<SimulationNode*>(&node)) {
       simulation->openStopped();

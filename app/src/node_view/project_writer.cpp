@@ -7,6 +7,7 @@
 #include "mesh/mesh_node.h"
 #include "node/node_menu.h"
 #include "node/project_file.h"
+#include "project_outputs.h"
 #include "project_parameters.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,9 @@ std::string formatProject(NodeGraph& graph, const NodePositions& positions, cons
     json saved = {{"type", item ? item->title : node.name}, {"position", {at.x, at.y}}};
     if (json parameters = saveParameters(node); !parameters.empty()) {
       saved["parameters"] = std::move(parameters);
+    }
+    if (json output = saveOutputSettings(node); !output.empty()) {
+      saved["output"] = std::move(output);
     }
     nodes.push_back(std::move(saved));
   }
