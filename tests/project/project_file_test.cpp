@@ -226,6 +226,11 @@ TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
        "node 1 (Color texture): texture size 300 is not one of 256, 512, 1024, 2048, 4096", false},
       {"padding out of bounds", [](nlohmann::json& f) { f["nodes"][1]["output"]["padding"] = 40; },
        "node 1 (Color texture): texture padding 40 is out of its bounds [0, 16]; set to 16", true},
+      // Read as int, these would wrap to 512 and 2 and pass.
+      {"size beyond int", [](nlohmann::json& f) { f["nodes"][1]["output"]["size"] = 4294967808LL; },
+       "texture size 4294967808 is not one of", false},
+      {"padding beyond int", [](nlohmann::json& f) { f["nodes"][1]["output"]["padding"] = 4294967298LL; },
+       "texture padding 4294967298 is out of its bounds [0, 16]; set to 16", true},
       {"path not text", [](nlohmann::json& f) { f["nodes"][1]["output"]["path"] = 7; },
        "node 1 (Color texture): output path is not text", false},
       {"unknown setting", [](nlohmann::json& f) { f["nodes"][1]["output"]["dpi"] = 300; },

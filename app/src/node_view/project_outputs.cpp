@@ -1,6 +1,9 @@
 #include "project_outputs.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 #include "output/color_texture_node.h"
 #include "output/mesh_colors_output_node.h"
@@ -24,31 +27,41 @@ json saveOutputSettings(Node& node) {
 
 namespace {
 
-int wholeNumber(const json& value, const std::string& name) {
-  if (!value.is_number_integer()) {
+// A whole number from the file: its value for comparisons (one beyond the signed 64-bit range compares
+// as the largest) and its text as written, so that a message never shows a wrapped number.
+struct WholeNumber {
+  std::int64_t value;
+  std::string text;
+};
+
+WholeNumber wholeNumber(const json& saved, const std::string& name) {
+  if (!saved.is_number_integer()) {
     throw ProjectError(name + " is not a whole number");
   }
-  return value.get<int>();
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  const bool beyond = saved.is_number_unsigned() && saved.get<std::uint64_t>() > static_cast<std::uint64_t>(kLargest);
+  return {beyond ? kLargest : saved.get<std::int64_t>(), saved.dump()};
 }
 
 void restoreTexture(ColorTextureNode& texture, const json& saved, const std::string& where, std::string& notes) {
   if (saved.contains("size")) {
-    const int size = wholeNumber(saved["size"], where + ": texture size");
+    const WholeNumber size = wholeNumber(saved["size"], where + ": texture size");
     const auto& offered = ColorTextureNode::sizes;
-    if (std::find(offered.begin(), offered.end(), size) == offered.end()) {
+    const auto found = std::find(offered.begin(), offered.end(), size.value);
+    if (found == offered.end()) {
       std::string list;
       for (const std::int32_t s : offered) {
         list += (list.empty() ? "" : ", ") + std::to_string(s);
       }
-      throw ProjectError(where + ": texture size " + std::to_string(size) + " is not one of " + list);
+      throw ProjectError(where + ": texture size " + size.text + " is not one of " + list);
     }
-    texture.size = size;
+    texture.size = *found;
   }
   if (saved.contains("padding")) {
-    const int padding = wholeNumber(saved["padding"], where + ": texture padding");
-    texture.padding = std::clamp(padding, 0, kMaxSeamPadding);
-    if (texture.padding != padding) {
-      notes += where + ": texture padding " + std::to_string(padding) + " is out of its bounds [0, " +
+    const WholeNumber padding = wholeNumber(saved["padding"], where + ": texture padding");
+    texture.padding = static_cast<int>(std::clamp<std::int64_t>(padding.value, 0, kMaxSeamPadding));
+    if (texture.padding != padding.value) {
+      notes += where + ": texture padding " + padding.text + " is out of its bounds [0, " +
                std::to_string(kMaxSeamPadding) + "]; set to " + std::to_string(texture.padding) + "\n";
     }
   }
