@@ -18,12 +18,13 @@ class MeshNode;
 
 namespace project_testing {
 
-// One line per node (class, position, every parameter entry), per link and for the mesh source and
-// the selected node.
+// One line per node (class, position, every parameter entry, an export node's settings), per link and
+// for the mesh source and the selected node.
 std::vector<std::string> describe(NodeGraph& graph, const NodePositions& positions);
 
 // Sets every parameter entry of the node to a value within its bounds that differs from the current
-// one, group by group as a file is restored (a ramp's stop count first, then its stops).
+// one, group by group as a file is restored (a ramp's stop count first, then its stops), and an export
+// node's path, texture size and padding likewise.
 void setEveryParameter(Node& node);
 
 // A graph whose Mesh node shows the preset with that index.
