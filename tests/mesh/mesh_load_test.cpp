@@ -27,14 +27,14 @@ TEST(MeshLoadJob, HandsOverABuiltMeshNotYetUploadedWithPhasesOnlyMovingForward) 
   MeshLoadJob job(preset("platycodon_dense.ply"));
   int phase = static_cast<int>(MeshLoadPhase::Reading);
   while (!job.finished()) {
-    const int now = static_cast<int>(job.phase());
+    const int now = static_cast<int>(job.progress().phase);
     EXPECT_GE(now, phase);
     phase = now;
   }
   job.wait();
   MeshLoadOutcome outcome = job.take();
   ASSERT_NE(outcome.mesh, nullptr) << outcome.failure;
-  EXPECT_EQ(job.phase(), MeshLoadPhase::Building);
+  EXPECT_EQ(job.progress().phase, MeshLoadPhase::Building);
   EXPECT_FALSE(outcome.mesh->uploaded());
   EXPECT_FALSE(outcome.cancelled);
   EXPECT_EQ(outcome.plyStatus, kPlyOk);

@@ -78,7 +78,6 @@ class MeshLoadJob {
   MeshLoadJob& operator=(const MeshLoadJob&) = delete;
 
   const std::string& path() const { return filePath; }
-  MeshLoadPhase phase() const { return control.progress().phase; }
   MeshLoadProgress progress() const { return control.progress(); }
   // The worker stops within one read piece, a few thousand records or one build step; its outcome is
   // cancelled.
