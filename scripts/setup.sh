@@ -11,7 +11,7 @@ packages=(
   build-essential cmake pkg-config git clang-format clang libclang-rt-14-dev
   libglfw3-dev libx11-dev libxrandr-dev libimgui-dev libboost-dev libboost-graph-dev libglm-dev liblodepng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev nlohmann-json3-dev
-  libassimp-dev
+  libassimp-dev zlib1g-dev
   xvfb xauth x11-utils xdotool imagemagick openbox wmctrl openssl
   libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri libvulkan1 mesa-vulkan-drivers
   nodejs npm
