@@ -1,5 +1,5 @@
-// The Multiply node on a small quad: products of the common prefix, in-place refills seen by the
-// version, and missing inputs clearing the output.
+// The Multiply node on a small quad: products vertex by vertex, inputs of another length refused with
+// a reason, in-place refills seen by the version, and missing inputs clearing the output.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,11 +43,33 @@ class MultiplyNodeTest : public ::testing::Test {
   std::unique_ptr<MultiplyNode> node;
 };
 
-TEST_F(MultiplyNodeTest, MultipliesOnlyTheCommonPrefixOfTheInputs) {
-  evaluate(mesh, std::make_shared<Values>(Values{1, 2, 3, 4}), std::make_shared<Values>(Values{2, 0.5f, -1}));
+TEST_F(MultiplyNodeTest, MultipliesVertexByVertex) {
+  evaluate(mesh, std::make_shared<Values>(Values{1, 2, 3, 4}), std::make_shared<Values>(Values{2, 0.5f, -1, 0}));
   ASSERT_NE(output(), nullptr);
   EXPECT_EQ(*output(), (Values{2, 1, -3, 0}));
   EXPECT_NE(node->drawable(), nullptr);
+  EXPECT_EQ(node->inputProblem, "");
+}
+
+TEST_F(MultiplyNodeTest, InputsOfAnotherLengthThanTheMeshAreRefusedWithTheirName) {
+  struct Case {
+    Values a, b;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{1, 2, 3, 4}, {2, 0.5f, -1}, "Input \"vertex values b\" does not match the mesh: 3 values for 4 vertices."},
+      {{1, 2, 3, 4, 5}, {1, 1, 1, 1}, "Input \"vertex values a\" does not match the mesh: 5 values for 4 vertices."},
+      {{1}, {1, 1}, "Input \"vertex values a\" does not match the mesh: 1 values for 4 vertices."},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.problem);
+    evaluate(mesh, std::make_shared<Values>(Values{1, 1, 1, 1}), std::make_shared<Values>(Values{1, 1, 1, 1}));
+    ASSERT_NE(output(), nullptr);
+    evaluate(mesh, std::make_shared<Values>(row.a), std::make_shared<Values>(row.b));
+    EXPECT_EQ(output(), nullptr);
+    EXPECT_EQ(node->drawable(), nullptr);
+    EXPECT_EQ(node->inputProblem, row.problem);
+  }
 }
 
 TEST_F(MultiplyNodeTest, RefillInPlaceChangesTheVersionOnlyWhenValuesChange) {

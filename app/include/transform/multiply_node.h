@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "mesh/vertex_values_drawable.h"
@@ -12,13 +13,18 @@ class MultiplyNode : public Node {
  public:
   MultiplyNode(int& nextId, norvale::webgpu::WGPUContext* context);
 
-  // Needs "mesh", "vertex values a" and "vertex values b"; without any of them the output and the
-  // drawable go. The output is refilled in place while the mesh stays; only the common prefix of a and b
-  // is multiplied, entries beyond keep their values.
+  // Needs "mesh", "vertex values a" and "vertex values b", each of one value per mesh vertex; without
+  // any of them, or with another count (inputProblem says which), the output and the drawable go. The
+  // output is refilled in place while the mesh stays.
   void evaluate(InputUpdate& update) override;
+  // Header, then the refusal line when an input was refused. ImGui.
+  bool drawParameters() override;
   // Folds the products into the version, so a refill with other values reaches downstream nodes.
   void updateOutputVersions() override;
   IDrawable* drawable() override { return valuesDrawable.get(); }
+
+  // Why the inputs were refused, or empty.
+  std::string inputProblem;
 
  private:
   std::shared_ptr<std::vector<float>> output;

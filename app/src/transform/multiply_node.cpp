@@ -1,8 +1,10 @@
 #include "transform/multiply_node.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "mesh/mesh.h"
+#include "node/input_check.h"
 #include "node/input_update.h"
 #include "node/node_color.h"
 #include "node/version.h"
@@ -24,7 +26,16 @@ void MultiplyNode::evaluate(InputUpdate& update) {
   Mesh* mesh = update.get<Mesh>("mesh");
   const auto* a = update.get<std::vector<float>>("vertex values a");
   const auto* b = update.get<std::vector<float>>("vertex values b");
-  if (mesh == nullptr || a == nullptr || b == nullptr) {
+  inputProblem.clear();
+  if (mesh && a && b) {
+    const std::size_t vertices = mesh->elements.vertices().size();
+    for (const auto& [name, input] : {std::pair{"vertex values a", a}, std::pair{"vertex values b", b}}) {
+      if (auto mismatch = vertexCountMismatch(name, input->size(), vertices); mismatch && inputProblem.empty()) {
+        inputProblem = *mismatch;
+      }
+    }
+  }
+  if (mesh == nullptr || a == nullptr || b == nullptr || !inputProblem.empty()) {
     valuesDrawable.reset();
     output.reset();
     clearOutputs();
@@ -35,8 +46,7 @@ void MultiplyNode::evaluate(InputUpdate& update) {
     output = std::make_shared<std::vector<float>>(mesh->elements.vertices().size(), 0.0f);
     outputs[0].data = output;
   }
-  const std::size_t common = std::min({a->size(), b->size(), output->size()});
-  std::transform(a->begin(), a->begin() + common, b->begin(), output->begin(), std::multiplies<float>());
+  std::transform(a->begin(), a->end(), b->begin(), output->begin(), std::multiplies<float>());
   if (!valuesDrawable || meshChanged) {
     valuesDrawable = std::make_unique<VertexValuesDrawable>(context, output.get(), mesh, false, kLow, kHigh);
   }
