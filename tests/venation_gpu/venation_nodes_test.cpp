@@ -91,7 +91,7 @@ class VenationImprintNodeTest : public VenationNodeTest {
   VenationImprintNode* imprint = nullptr;
 };
 
-TEST_F(VenationImprintNodeTest, APowerEditRecomputesValuesInPlace) {
+TEST_F(VenationImprintNodeTest, APowerEditRecomputesValuesInPlaceAndMovesTheVersionForDownstreamNodes) {
   publishRoots({66});
   runSteps(15);
   ASSERT_NE(values(), nullptr);
@@ -108,7 +108,10 @@ TEST_F(VenationImprintNodeTest, APowerEditRecomputesValuesInPlace) {
   EXPECT_EQ(imprint->imprint(), model) << "no new imprint";
   EXPECT_EQ(model->distances(), distances);
   EXPECT_NE(*values(), before);
-  EXPECT_EQ(imprint->outputs[0].version, version) << "downstream picks it up at its next evaluation";
+  EXPECT_NE(imprint->outputs[0].version, version) << "downstream nodes must see the new values now";
+  const std::uint64_t edited = imprint->outputs[0].version;
+  graph->evaluate();
+  EXPECT_EQ(imprint->outputs[0].version, edited) << "and only once";
 }
 
 TEST_F(VenationImprintNodeTest, VeinsOfAnotherMeshAreRefused) {

@@ -1,9 +1,10 @@
 // VenationImprintNode ("Venation imprint"): prints the veins of a "venation" into "vertex values"
 // and shows them on the mesh. Every new version of the venation builds a new imprint; an edit of
-// the transform only recomputes the values in place, which downstream nodes pick up when they
-// next evaluate for another reason.
+// the transform only recomputes the values in place and moves the output's version, so downstream
+// nodes evaluate again.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ class VenationImprintNode : public Node {
   bool drawParameters() override;
   // Recomputes the values from the stored distances.
   void applyParameterEdit();
+  // The handle's version folded with the count of edits applied in place.
+  std::uint64_t outputVersion(const Pin& pin) const override;
 
   IDrawable* drawable() override { return valuesDrawable.get(); }
   IParameters* parameters() override { return &params; }
@@ -35,5 +38,6 @@ class VenationImprintNode : public Node {
   void drop();
 
   std::shared_ptr<VenationImprint> model;
+  std::uint64_t editsApplied = 0;
   std::unique_ptr<VenationImprintDrawable> valuesDrawable;
 };

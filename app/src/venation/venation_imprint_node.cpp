@@ -3,6 +3,7 @@
 #include "mesh/mesh.h"
 #include "node/input_update.h"
 #include "node/node_color.h"
+#include "node/version.h"
 
 VenationImprintNode::VenationImprintNode(int& nextId, norvale::webgpu::WGPUContext* context)
     : Node(context, nextId++, "Venation imprint", nodeColor(NodeCategory::Venation)) {
@@ -30,7 +31,17 @@ void VenationImprintNode::evaluate(InputUpdate& update) {
 void VenationImprintNode::applyParameterEdit() {
   if (model) {
     model->computeValues();
+    ++editsApplied;
   }
+}
+
+std::uint64_t VenationImprintNode::outputVersion(const Pin& pin) const {
+  if (!pin.data) {
+    return 0;
+  }
+  std::size_t seed = Node::outputVersion(pin);
+  boost::hash_combine(seed, editsApplied);
+  return seed;
 }
 
 void VenationImprintNode::drop() {
