@@ -9,5 +9,5 @@
 // Writes bytes to path (through any symbolic links, to the file they lead to) by writing a
 // temporary beside that file and renaming it over it. Refuses, writing nothing, when the file is
 // not a regular file or not writable, when the links loop, or when its folder is missing. Returns
-// whether the new contents are in place.
+// whether the new contents are in place and, with the folder's entry, flushed to disk.
 bool replaceFile(const std::string& path, std::string_view bytes);

@@ -91,6 +91,18 @@ bool writeAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// Flushes a folder's entries to disk. File systems that cannot sync a folder say EINVAL; there the
+// rename is as durable as they make it.
+bool syncFolder(const fs::path& folder) {
+  const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL;
+  ::close(descriptor);
+  return synced;
+}
+
 }  // namespace
 
 bool replaceFile(const std::string& path, std::string_view bytes) {
@@ -123,5 +135,7 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
     return false;
   }
   temporary->commit();
-  return true;
+  // The rename lives in the folder: until the folder is on disk too, a power cut can bring back the
+  // old file (or none) although the save was reported done.
+  return syncFolder(target->parent_path());
 }
