@@ -1,7 +1,7 @@
 // The precomputed diffusion operator over a family of meshes — hand-made ones with a border, an obtuse
 // angle, a sliver, a zero-area triangle and a texture seam, and the preset petals: weights finite and
 // symmetric, a constant mapped to zero (up to rounding), independent of scale, and the same as the per-triangle form
-// step after step.
+// step after step; and its largest eigenvalue estimated from below within a few percent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,9 @@
 #include "diffusion/per_triangle_diffusion.h"
 #include "mesh/mesh_fixtures.h"
 #include "support/preset_meshes.h"
+#include "support/thin_triangle_mesh.h"
+
+#include <Eigen/Dense>
 
 namespace {
 
@@ -205,6 +208,41 @@ TEST(CotanLaplacian, EveryStorageStepsLikeTheRowsWrittenOut) {
       expected[i] = initial[i] + params.scalarD() * laplacian.applyRow(i, initial.data());
     }
     EXPECT_LT(relativeError(diffusion.concentrations(), expected), 1e-6f);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The largest eigenvalue of -L from a dense eigensolver, for meshes small enough to afford one.
+double exactLargestEigenvalue(const CotanLaplacian& laplacian) {
+  const auto n = static_cast<Eigen::Index>(laplacian.vertexCount());
+  Eigen::MatrixXd minusL = Eigen::MatrixXd::Zero(n, n);
+  for (Eigen::Index i = 0; i < n; ++i) {
+    for (const CotanLaplacian::Entry& entry : laplacian.row(static_cast<std::size_t>(i))) {
+      minusL(i, entry.column) -= entry.weight;
+      minusL(i, i) += entry.weight;
+    }
+  }
+  return Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd>(minusL, Eigen::EigenvaluesOnly).eigenvalues().maxCoeff();
+}
+
+// The estimate behind the stable sub-steps never overshoots and falls short by a few percent at most,
+// which the step's margin (1.8 of the limit 2) covers: on the small hand-made meshes and on thin
+// triangles (apex angles of 150 and 170 degrees, large and negative weights).
+TEST(CotanLaplacian, EstimatesItsLargestEigenvalueFromBelowWithinAFewPercent) {
+  std::vector<NamedMesh> family = meshFamily();
+  family.resize(family.size() - testsupport::presetFiles.size());
+  family.push_back({"thin triangles", [] { return testsupport::thinTriangleMesh(24, 24, 0.134f); }});
+  family.push_back({"thinner triangles", [] { return testsupport::thinTriangleMesh(20, 30, 0.044f); }});
+  for (const NamedMesh& named : family) {
+    SCOPED_TRACE(named.name);
+    const std::unique_ptr<HalfEdgeMesh> mesh = named.make();
+    const CotanLaplacian laplacian(*mesh);
+    const double exact = exactLargestEigenvalue(laplacian);
+    EXPECT_LE(laplacian.largestEigenvalue(), exact * (1.0 + 1e-5));
+    EXPECT_GE(laplacian.largestEigenvalue(), exact * 0.97);
   }
 }
 

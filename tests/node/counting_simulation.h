@@ -92,5 +92,8 @@ class CountingNode : public ModelSimulationNode<CountingModel, CountingState> {
   void publishOutputs(const std::shared_ptr<const CountingState>& state) override {
     outputs[0].data = PinData(state, const_cast<std::vector<float>*>(&state->values));
   }
-  void stepModel(CountingModel& m) override { m.step(); }
+  StateHealth stepModel(CountingModel& m) override {
+    m.step();
+    return StateHealth::Finite;
+  }
 };

@@ -67,12 +67,19 @@ TEST(InitialArrays, DrawVBeforeUAndOnlyForUnconnectedInputs) {
   }
 }
 
-TEST(ActivatorInhibitor, StartsWithTheInhibitorAtRhoH0AndTheActivatorBelowRhoA0) {
-  const auto [a, h] = initialArrays<ActivatorInhibitor>(ActivatorInhibitor::Params(), 100, nullptr, nullptr);
-  EXPECT_EQ(h, Values(100, 0.0f));
-  for (float value : a) {
-    EXPECT_GE(value, 0.0f);
-    EXPECT_LE(value, 0.0125f);
+// The start is the homogeneous steady state, the activator jittered around it: both reaction rates
+// vanish at (a*, h*), and the first iteration moves nothing far.
+TEST(ActivatorInhibitor, StartsAtItsSteadyStateWithTheActivatorJittered) {
+  const ActivatorInhibitor::Params params;
+  const float a = ActivatorInhibitor::steadyA(params), h = ActivatorInhibitor::steadyH(params);
+  const ActivatorInhibitor::Rates rates(params);
+  EXPECT_NEAR(ActivatorInhibitor::rateU(rates, a, h), 0.0f, 1e-5f);
+  EXPECT_NEAR(ActivatorInhibitor::rateV(rates, a, h), 0.0f, 1e-5f);
+  const auto [u, v] = initialArrays<ActivatorInhibitor>(params, 100, nullptr, nullptr);
+  EXPECT_EQ(v, Values(100, h));
+  for (float value : u) {
+    EXPECT_GE(value, 0.9f * a);
+    EXPECT_LE(value, 1.1f * a);
   }
 }
 

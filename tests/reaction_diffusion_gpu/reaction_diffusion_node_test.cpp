@@ -1,6 +1,6 @@
 // Reaction-diffusion nodes in a graph: default and connected initial arrays, parameters copied when
-// the model is built, a missing mesh, refused inputs, and a stress test of what the UI thread and
-// downstream nodes see of a model stepping flat out.
+// the model is built, a missing mesh, refused inputs, a stress test of what the UI thread and
+// downstream nodes see of a model stepping flat out, and a run that overflows stopping itself.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +37,20 @@ struct StepCounter : ReactionTerms<StepCounter> {
   static float diffusionV(const Params& p) { return p.diffusion.getFloat("Dv"); }
 };
 
+// A reaction that overflows: u grows 61-fold per iteration (rate 100 u over the midpoint step 0.1), so
+// from 1 it passes float's largest value within a few dozen iterations.
+struct Overflow : ReactionTerms<Overflow> {
+  static constexpr const char* title = "Overflow";
+  using Params = StepCounter::Params;
+  using Rates = StepCounter::Rates;
+  static float rateU(const Rates&, float u, float) { return 100.0f * u; }
+  static float rateV(const Rates&, float, float) { return 0.0f; }
+  static std::vector<float> initialU(const Params&, std::size_t n) { return std::vector<float>(n, 1.0f); }
+  static std::vector<float> initialV(const Params&, std::size_t n) { return std::vector<float>(n, 0.0f); }
+  static float diffusionU(const Params& p) { return p.diffusion.getFloat("Du"); }
+  static float diffusionV(const Params& p) { return p.diffusion.getFloat("Dv"); }
+};
+
 template <class T>
 class ReactionDiffusionGraph : public testsupport::GpuGraphTest {
  protected:
@@ -60,6 +74,7 @@ class ReactionDiffusionGraph : public testsupport::GpuGraphTest {
 
 using GrayScottNode = ReactionDiffusionGraph<GrayScott>;
 using StepCounterNode = ReactionDiffusionGraph<StepCounter>;
+using OverflowNode = ReactionDiffusionGraph<Overflow>;
 
 TEST_F(GrayScottNode, StartsFromDefaultsAndTakesAConnectedArrayInstead) {
   ASSERT_NE(output(0), nullptr);
@@ -135,6 +150,37 @@ TEST_F(StepCounterNode, EveryPublishedStateIsExactlyOneStepsState) {
   graph->evaluate();
   EXPECT_EQ(copy->published()->front(), static_cast<float>(node->iterationCount.load()))
       << "after the run, downstream holds the final state";
+}
+
+// The iteration that overflows is not taken: the run stops there by itself, the counter stays at the
+// last finite iteration, that state is what the outputs and the view show, and the panel says why.
+TEST_F(OverflowNode, ARunWhoseValuesBecomeInfiniteStopsWithItsLastFiniteStateOnShow) {
+  const Mesh& mesh = *std::static_pointer_cast<Mesh>(root->outputs[0].data);
+  ReactionDiffusion<Overflow> replay(mesh.elements, Overflow::Params(), Values(4, 1.0f), Values(4, 0.0f));
+  int finite = 0;
+  Values last = replay.u();
+  while (replay.iterate() == StateHealth::Finite) {
+    last = replay.u();
+    ++finite;
+  }
+  ASSERT_GT(finite, 10);
+
+  node->play();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !node->isRunning(); }, [&] { graph->evaluate(); }));
+  graph->evaluate();
+  EXPECT_EQ(node->iterationCount.load(), finite);
+  EXPECT_EQ(node->nonFiniteIteration.load(), finite + 1);
+  EXPECT_EQ(node->nonFiniteProblem(), "values became infinite at iteration " + std::to_string(finite + 1) +
+                                          ": try other reaction parameters, then Reset. The run stopped; the last "
+                                          "finite state is shown.");
+  ASSERT_NE(output(0), nullptr);
+  EXPECT_EQ(*output(0), last);
+  EXPECT_EQ(model().u(), last);
+  EXPECT_EQ(node->shownState()->u, last);
+
+  node->reset();
+  EXPECT_EQ(node->nonFiniteProblem(), "");
+  EXPECT_EQ(*output(0), Values(4, 1.0f));
 }
 
 }  // namespace

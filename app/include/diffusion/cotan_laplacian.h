@@ -15,6 +15,11 @@
 // bytes when every neighbour lies within 32767 places of its vertex (meshes stored in a sweeping
 // order, as loaders and mesh generators produce them) and no vertex has 256 neighbours, else as
 // 32-bit indices and row starts. Building is linear in the triangle count (a sort per row).
+//
+// Stability. An explicit step u += s L u (s = D, or dt x D inside the midpoint method) stays bounded
+// only while s times the largest eigenvalue of -L is below 2. That eigenvalue depends on the mesh's
+// angles alone (thin triangles make it large); it is estimated once, at construction, and
+// stableSubSteps says into how many equal parts a step must be cut to stay well inside the limit.
 #pragma once
 
 #include <cstddef>
@@ -162,11 +167,25 @@ class CotanLaplacian {
   // (L u)_i for one row; u holds one value per merged vertex. For tests and checks.
   float applyRow(std::size_t i, const float* u) const;
 
+  // The largest eigenvalue of -L, estimated from below by power iteration from a fixed start (the
+  // same in every process), to within a few percent.
+  double largestEigenvalue() const {
+    return largest;
+  }
+  // The explicit step sizes s x |lambda| may reach (2 is the edge of stability), with room for the
+  // estimate's error.
+  static constexpr double kStableStep = 1.8;
+  // The smallest k for which k steps of size `scale` / k are stable: 1 wherever a single step is.
+  int stableSubSteps(double scale) const;
+
  private:
+  static double estimateLargestEigenvalue(const CotanLaplacian& laplacian);
+
   std::vector<std::uint32_t> offsets;  // row starts, for set-up and the wide storage
   std::vector<float> weightList;
   std::vector<std::uint8_t> lengths;
   std::vector<std::int16_t> narrowColumns;
   std::vector<std::uint32_t> wideColumns;
   bool narrow = false;
+  double largest = 0.0;
 };

@@ -30,7 +30,8 @@ class DiffusionNode : public ModelSimulationNode<Diffusion, DiffusionState> {
  protected:
   void capture(const Diffusion& model, DiffusionState& slot) const override;
   void publishOutputs(const std::shared_ptr<const DiffusionState>& state) override;
-  void stepModel(Diffusion& model) override { model.step(); }
+  StateHealth stepModel(Diffusion& model) override { return model.step(); }
+  std::string nonFiniteHint() const override { return "the input values are too large for a float"; }
 
  private:
   void drop();

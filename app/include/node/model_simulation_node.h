@@ -10,7 +10,8 @@
 // A concrete node implements:
 //   capture(model, slot)       copy the model's state into a snapshot (no allocation once sized)
 //   publishOutputs(snapshot)   point the output pins into the snapshot
-//   stepModel(model)           one model step, on the worker
+//   stepModel(model)           one model step, on the worker; a step whose state would not be finite
+//                              leaves the model as it was and says so (StateHealth), which ends the run
 // and may override stepAndCapture(model, slot) (a step that writes its snapshot as it goes).
 // and from its evaluate calls installModel (a new model), stateWasReset (the model's state was
 // set anew) or dropModel (no model).
@@ -38,28 +39,31 @@ class ModelSimulationNode : public SimulationNode {
     SnapshotPool<State>* snapshots = pool.get();
     stepLoop([&] { return stepped != nullptr && snapshots != nullptr; },
              [&] {
+               StateHealth health = StateHealth::Finite;
                // The frame loop may be asleep: the new state is what it waits for.
                if (snapshots->stepAndPublishIfRequested([&](State* slot) {
-                     if (slot != nullptr) {
-                       stepAndCapture(*stepped, *slot);
-                     } else {
-                       stepModel(*stepped);
-                     }
+                     health = slot != nullptr ? stepAndCapture(*stepped, *slot) : stepModel(*stepped);
+                     return health == StateHealth::Finite;
                    })) {
                  wakeUi();
                }
+               return health;
              });
   }
 
  protected:
   virtual void capture(const Model& model, State& slot) const = 0;
   virtual void publishOutputs(const std::shared_ptr<const State>& state) = 0;
-  virtual void stepModel(Model& model) = 0;
+  virtual StateHealth stepModel(Model& model) = 0;
   // One step that also leaves the state it ends with in the slot. A model whose step can write the
-  // snapshot as it goes saves the separate pass of capture over the whole state.
-  virtual void stepAndCapture(Model& model, State& slot) {
-    stepModel(model);
-    capture(model, slot);
+  // snapshot as it goes saves the separate pass of capture over the whole state. The slot is only
+  // published when the step is Finite.
+  virtual StateHealth stepAndCapture(Model& model, State& slot) {
+    const StateHealth health = stepModel(model);
+    if (health == StateHealth::Finite) {
+      capture(model, slot);
+    }
+    return health;
   }
 
   // Takes a newly built model: fresh snapshot slots sized from it, and its state shown at once.

@@ -13,11 +13,14 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "node/node.h"
 #include "node/simulation_params.h"
+#include "node/state_health.h"
 #include "node/ui_wake.h"
 
 class SimulationNode : public Node {
@@ -66,18 +69,32 @@ class SimulationNode : public Node {
   virtual std::shared_ptr<void> simulation() const = 0;
   bool hasSimulation() const { return simulation() != nullptr; }
 
+  // Why the last run stopped by itself when its state stopped being finite, for the panel; empty
+  // otherwise. UI thread.
+  std::string nonFiniteProblem() const;
+
   SimulationParams simulationParams;
   std::atomic<bool> running{false};
   std::atomic<int> iterationCount{0};
   std::atomic<std::int64_t> elapsedMilliseconds{0};
+  // The iteration whose state was not finite (1-based) and what it held, set by the worker before it
+  // leaves the run; 0 and Finite until then, and again after a reset.
+  std::atomic<int> nonFiniteIteration{0};
+  std::atomic<StateHealth> nonFiniteHealth{StateHealth::Finite};
 
  protected:
   // Worker: calls step() back to back while condition() holds, `running` is set and the step
   // limit of this run (read afresh before every step) is not reached; counts every step and its
-  // time; clears `running` when it leaves and wakes the UI (node/ui_wake.h).
+  // time; clears `running` when it leaves and wakes the UI (node/ui_wake.h). A step may return a
+  // StateHealth: one that is not Finite has left the model's state as it was before it, is not
+  // counted, and ends the run with nonFiniteIteration and nonFiniteHealth set.
   template <class Condition, class Step>
   void stepLoop(Condition&& condition, Step&& step);
 
+  // "N sub-steps per iteration ..." when a model cuts its steps (N > 1); nothing otherwise. ImGui.
+  static void drawSubSteps(int subSteps);
+  // What to change when the state stopped being finite, for nonFiniteProblem.
+  virtual std::string nonFiniteHint() const { return "change the parameters or the inputs, then Reset"; }
   // UI thread, once per update before the output versions are computed. `workerRunning` is the
   // flag read for this update; `runEnded` is true once after every run, when the model is the UI
   // thread's again.
@@ -111,7 +128,15 @@ void SimulationNode::stepLoop(Condition&& condition, Step&& step) {
     if (simulationParams.stopAfter() && steps >= simulationParams.iterations()) {
       break;
     }
-    step();
+    if constexpr (std::is_same_v<decltype(step()), StateHealth>) {
+      if (const StateHealth health = step(); health != StateHealth::Finite) {
+        nonFiniteHealth.store(health);
+        nonFiniteIteration.store(iterationCount.load() + 1);
+        break;
+      }
+    } else {
+      step();
+    }
     ++steps;
     iterationCount.fetch_add(1);
     const Clock::time_point now = Clock::now();

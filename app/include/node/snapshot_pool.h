@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 template <class State>
@@ -56,8 +57,9 @@ class SnapshotPool : public std::enable_shared_from_this<SnapshotPool<State>> {
   // Producer: runs step(State* slot) once. When the UI has asked since the last publication and a
   // slot is free, the step receives that slot to write the state it ends with (a model can write it
   // while it computes it, instead of copying afterwards), and the slot is published after it;
-  // otherwise it receives null, and a request that met a full pool stays for the next step. Costs
-  // one relaxed load when not asked. Says whether it published.
+  // otherwise it receives null, and a request that met a full pool stays for the next step. A step
+  // may return a bool: false means its slot holds nothing to show, which then goes back unpublished
+  // and the request stays. Costs one relaxed load when not asked. Says whether it published.
   template <class Step>
   bool stepAndPublishIfRequested(Step&& step) {
     if (!requested.load(std::memory_order_relaxed) || !requested.exchange(false, std::memory_order_acquire)) {
@@ -70,7 +72,11 @@ class SnapshotPool : public std::enable_shared_from_this<SnapshotPool<State>> {
       step(static_cast<State*>(nullptr));
       return false;
     }
-    step(slots[slot].get());
+    if (!filled(step, slots[slot].get())) {
+      freeSlots |= bit(slot);
+      requested.store(true, std::memory_order_relaxed);
+      return false;
+    }
     commit(slot);
     return true;
   }
@@ -103,6 +109,17 @@ class SnapshotPool : public std::enable_shared_from_this<SnapshotPool<State>> {
   }
 
   static std::uint32_t bit(int slot) { return std::uint32_t(1) << slot; }
+
+  // Runs a step given a slot; whether the slot now holds a state to publish.
+  template <class Step>
+  static bool filled(Step& step, State* slot) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Step&, State*>>) {
+      step(slot);
+      return true;
+    } else {
+      return step(slot);
+    }
+  }
 
   // Producer: a free slot taken out of the free set, or -1 when every slot is held.
   int acquire() {

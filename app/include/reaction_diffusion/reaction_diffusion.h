@@ -10,6 +10,11 @@
 // both species and their reactions together (the species are stored interleaved, so one neighbour
 // fetch brings both), and allocates nothing. The parameters are the copy taken at construction:
 // panel edits reach a model only when it is built again. No clamping.
+//
+// Where dt x D would be unstable on the mesh for either species (CotanLaplacian::stableSubSteps), an
+// iteration is k midpoint steps of dt / k, k the smallest that is stable; elsewhere it is exactly the
+// single step. A step whose state would not be finite is not taken: the state stays the last finite
+// one and iterate says what went wrong.
 #pragma once
 
 #include <algorithm>
@@ -25,6 +30,7 @@
 #include "diffusion/cotan_laplacian.h"
 #include "diffusion/diffusion_params.h"
 #include "mesh/elements/half_edge_mesh.h"
+#include "node/state_health.h"
 #include "reaction_diffusion/reaction_diffusion_state.h"
 
 template <class T>
@@ -39,10 +45,12 @@ class ReactionDiffusion {
         laplacian(mesh),
         uDiffusion(T::diffusionU(parameters)),
         vDiffusion(T::diffusionV(parameters)),
-        dt(dt) {
+        dt(dt),
+        parts(laplacian.stableSubSteps(double(dt) * std::max(uDiffusion.scalarD(), vDiffusion.scalarD()))) {
     requireLengths(u0.size(), v0.size(), mesh.vertices().size());
     state.resize(u0.size());
     mid.resize(u0.size());
+    next.resize(u0.size());
     setInitial(u0, v0);
   }
 
@@ -56,14 +64,17 @@ class ReactionDiffusion {
   }
 
   // One time step. Worker thread while the simulation plays.
-  void iterate() { advance<false>(nullptr, nullptr); }
+  StateHealth iterate() { return iterate(nullptr, nullptr); }
   // One time step that also leaves the new state in u and v, as copyState would, but written as
-  // the step computes it rather than read back in a second pass (for snapshots of big meshes).
-  void iterate(std::vector<float>& u, std::vector<float>& v) {
+  // the step computes it rather than read back in a second pass (for snapshots of big meshes). When
+  // the step is not Finite, u and v hold nothing of use.
+  StateHealth iterate(std::vector<float>& u, std::vector<float>& v) {
     u.resize(state.size());
     v.resize(state.size());
-    advance<true>(u.data(), v.data());
+    return iterate(u.data(), v.data());
   }
+  // Midpoint steps per iteration (1 where a single one is stable).
+  int subSteps() const { return parts; }
 
   // Both species into arrays of the mesh's vertex count; no allocation when they already have it.
   void copyState(std::vector<float>& u, std::vector<float>& v) const {
@@ -91,8 +102,21 @@ class ReactionDiffusion {
     }
   }
 
+  StateHealth iterate(float* uCopy, float* vCopy) {
+    // dt / 1 is dt: a stable iteration is exactly the single step.
+    const float h = dt / static_cast<float>(parts);
+    for (int part = 0; part < parts; ++part) {
+      const bool last = part + 1 == parts;
+      const StateHealth health =
+          uCopy != nullptr && last ? advance<true>(h, uCopy, vCopy) : advance<false>(h, nullptr, nullptr);
+      if (health != StateHealth::Finite) {
+        return health;
+      }
+    }
+    return StateHealth::Finite;
+  }
   template <bool Copy>
-  void advance(float* uCopy, float* vCopy);
+  StateHealth advance(float step, float* uCopy, float* vCopy);
 
   std::vector<float> species(int which) const {
     std::vector<float> values(state.size());
@@ -106,34 +130,45 @@ class ReactionDiffusion {
   CotanLaplacian laplacian;
   std::vector<glm::vec2> state;  // (u, v) per merged vertex
   std::vector<glm::vec2> mid;    // the midpoint state
+  std::vector<glm::vec2> next;   // the new state, swapped in once it is known to be finite
   DiffusionParams uDiffusion, vDiffusion;
   ValueRange uValues, vValues;
   float dt;
+  int parts;  // midpoint steps per iteration
 };
 
 template <class T>
 template <bool Copy>
-void ReactionDiffusion<T>::advance(float* uCopy, float* vCopy) {
+StateHealth ReactionDiffusion<T>::advance(float step, float* uCopy, float* vCopy) {
   const glm::vec2 D(uDiffusion.scalarD(), vDiffusion.scalarD());
   const typename T::Rates rates(parameters);
-  glm::vec2* now = state.data();
+  const glm::vec2* now = state.data();
   glm::vec2* half = mid.data();
+  glm::vec2* after = next.data();
   auto reaction = [&](glm::vec2 s) { return glm::vec2(T::rateU(rates, s.x, s.y), T::rateV(rates, s.x, s.y)); };
   glm::vec2 low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity());
+  HealthFold fold;
   laplacian.visit([&](const auto& rows) {
-    const float halfStep = 0.5f * dt;
+    const float halfStep = 0.5f * step;
     rows.sweep(now, [&](std::size_t i, glm::vec2 ln) { half[i] = now[i] + (D * ln + reaction(now[i])) * halfStep; });
-    // Reads half only: the sweep's own writes to now never feed back into its sums.
     rows.sweep(half, [&](std::size_t i, glm::vec2 lh) {
-      now[i] += (D * lh + reaction(half[i])) * dt;
+      after[i] = now[i] + (D * lh + reaction(half[i])) * step;
       if constexpr (Copy) {
-        uCopy[i] = now[i].x;
-        vCopy[i] = now[i].y;
+        uCopy[i] = after[i].x;
+        vCopy[i] = after[i].y;
       }
-      low = glm::min(low, now[i]);
-      high = glm::max(high, now[i]);
+      fold.add(after[i].x);
+      fold.add(after[i].y);
+      low = glm::min(low, after[i]);
+      high = glm::max(high, after[i]);
     });
   });
+  if (fold.health() != StateHealth::Finite) {
+    return diagnose({std::span<const float>(&mid.data()->x, 2 * mid.size()),
+                     std::span<const float>(&next.data()->x, 2 * next.size())});
+  }
+  state.swap(next);
   uValues = {low.x, high.x};
   vValues = {low.y, high.y};
+  return StateHealth::Finite;
 }

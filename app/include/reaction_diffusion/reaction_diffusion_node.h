@@ -40,6 +40,9 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
   void evaluate(InputUpdate& update) override;
   bool drawParameters() override {
     const bool changed = SimulationNode::drawParameters();
+    if (this->model) {
+      SimulationNode::drawSubSteps(this->model->subSteps());
+    }
     drawInputProblem(inputProblem);
     return changed;
   }
@@ -59,12 +62,14 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
     this->outputs[0].data = PinData(state, const_cast<std::vector<float>*>(&state->u));
     this->outputs[1].data = PinData(state, const_cast<std::vector<float>*>(&state->v));
   }
-  void stepModel(ReactionDiffusion<T>& model) override { model.iterate(); }
-  void stepAndCapture(ReactionDiffusion<T>& model, ReactionDiffusionState& slot) override {
-    model.iterate(slot.u, slot.v);
+  StateHealth stepModel(ReactionDiffusion<T>& model) override { return model.iterate(); }
+  StateHealth stepAndCapture(ReactionDiffusion<T>& model, ReactionDiffusionState& slot) override {
+    const StateHealth health = model.iterate(slot.u, slot.v);
     slot.uRange = model.uRange();
     slot.vRange = model.vRange();
+    return health;
   }
+  std::string nonFiniteHint() const override { return "try other reaction parameters, then Reset"; }
 
  private:
   void drop() {

@@ -26,6 +26,10 @@ bool cornerCotangents(const std::array<glm::vec3, 3>& p, std::array<double, 3>& 
   return true;
 }
 
+// Power iterations for the largest eigenvalue: the Rayleigh quotient never overshoots, and after
+// this many its shortfall is a few percent even where the top of the spectrum is crowded.
+constexpr int kPowerIterations = 48;
+
 }  // namespace
 
 CotanLaplacian::CotanLaplacian(const HalfEdgeMesh& mesh) {
@@ -105,6 +109,45 @@ CotanLaplacian::CotanLaplacian(const HalfEdgeMesh& mesh) {
   } else {
     wideColumns = std::move(columns);
   }
+  largest = estimateLargestEigenvalue(*this);
+}
+
+double CotanLaplacian::estimateLargestEigenvalue(const CotanLaplacian& laplacian) {
+  const std::size_t n = laplacian.vertexCount();
+  std::vector<float> x(n), y(n);
+  // A fixed pseudo-random start: it meets every eigenvector, and every process gets the same estimate.
+  std::uint32_t seed = 0x2545f491u;
+  for (float& value : x) {
+    seed = seed * 1664525u + 1013904223u;
+    value = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+  }
+  double estimate = 0.0;
+  for (int iteration = 0; iteration < kPowerIterations; ++iteration) {
+    laplacian.visit([&](const auto& rows) { rows.sweep(x.data(), [&](std::size_t i, float lx) { y[i] = -lx; }); });
+    double xy = 0.0, xx = 0.0, yy = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      xy += double(x[i]) * y[i];
+      xx += double(x[i]) * x[i];
+      yy += double(y[i]) * y[i];
+    }
+    if (!(xx > 0.0) || !(yy > 0.0) || !std::isfinite(yy)) {
+      break;  // nothing but constants left (a mesh without edges), or weights beyond float's range
+    }
+    estimate = std::max(estimate, xy / xx);
+    const double norm = 1.0 / std::sqrt(yy);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = static_cast<float>(y[i] * norm);
+    }
+  }
+  return estimate;
+}
+
+int CotanLaplacian::stableSubSteps(double scale) const {
+  const double needed = std::ceil(scale * largest / kStableStep);
+  if (!(needed > 1.0)) {
+    return 1;
+  }
+  return needed < double(INT32_MAX) ? static_cast<int>(needed) : INT32_MAX;
 }
 
 std::vector<CotanLaplacian::Entry> CotanLaplacian::row(std::size_t i) const {

@@ -27,11 +27,25 @@ void Diffusion::setConcentrations(std::span<const float> values) {
   maximum = largestValue(state);
 }
 
-void Diffusion::step() {
+StateHealth Diffusion::step() {
   const float D = params->scalarD();
-  const float* u = state.data();
-  float* out = next.data();
-  operatorRows.visit(
-      [&](const auto& rows) { rows.sweep(u, [&](std::size_t i, float lu) { out[i] = u[i] + D * lu; }); });
-  state.swap(next);
+  const int parts = operatorRows.stableSubSteps(D);
+  // D / 1 is D: a stable step is exactly the single step.
+  const float d = D / static_cast<float>(parts);
+  for (int part = 0; part < parts; ++part) {
+    const float* u = state.data();
+    float* out = next.data();
+    HealthFold fold;
+    operatorRows.visit([&](const auto& rows) {
+      rows.sweep(u, [&](std::size_t i, float lu) {
+        out[i] = u[i] + d * lu;
+        fold.add(out[i]);
+      });
+    });
+    if (fold.health() != StateHealth::Finite) {
+      return diagnose({next});
+    }
+    state.swap(next);
+  }
+  return StateHealth::Finite;
 }

@@ -3,6 +3,9 @@
 
 bool DiffusionNode::drawParameters() {
   const bool changed = SimulationNode::drawParameters();
+  if (model) {
+    drawSubSteps(model->subSteps());
+  }
   drawInputProblem(inputProblem);
   return changed;
 }

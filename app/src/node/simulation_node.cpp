@@ -19,6 +19,8 @@ void SimulationNode::play() {
   if (!model) {
     return;
   }
+  nonFiniteIteration.store(0);
+  nonFiniteHealth.store(StateHealth::Finite);
   running.store(true);
   playedSinceSync = true;
   // The handle keeps the model alive for the whole run, even if the node replaces it meanwhile.
@@ -81,4 +83,16 @@ void SimulationNode::evaluate(InputUpdate& /*update*/) {
   stop();
   iterationCount.store(0);
   elapsedMilliseconds.store(0);
+  nonFiniteIteration.store(0);
+  nonFiniteHealth.store(StateHealth::Finite);
+}
+
+std::string SimulationNode::nonFiniteProblem() const {
+  const int iteration = nonFiniteIteration.load();
+  if (iteration == 0 || running.load()) {
+    return {};
+  }
+  const char* what = nonFiniteHealth.load() == StateHealth::Infinite ? "infinite" : "undefined (NaN)";
+  return std::string("values became ") + what + " at iteration " + std::to_string(iteration) + ": " + nonFiniteHint() +
+         ". The run stopped; the last finite state is shown.";
 }

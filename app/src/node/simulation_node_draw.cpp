@@ -2,6 +2,7 @@
 // play, stop and reset.
 #include <imgui.h>
 
+#include "node/input_check.h"
 #include "node/simulation_node.h"
 
 bool SimulationNode::drawParameters() {
@@ -35,5 +36,12 @@ bool SimulationNode::drawControls() {
   ImGui::EndDisabled();
   ImGui::Text("%d elapsed iterations", iterationCount.load());
   ImGui::Text("%.2f elapsed seconds", static_cast<double>(elapsedMilliseconds.load()) / 1000.0);
+  drawInputProblem(nonFiniteProblem());
   return changed;
+}
+
+void SimulationNode::drawSubSteps(int subSteps) {
+  if (subSteps > 1) {
+    ImGui::TextWrapped("%d sub-steps per iteration: one step would be unstable on this mesh.", subSteps);
+  }
 }

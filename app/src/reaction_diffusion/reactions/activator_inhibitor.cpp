@@ -11,8 +11,9 @@ ActivatorInhibitor::Params::Params(float rhoA, float rhoA0, float rhoH, float rh
   addReaction("kappa", kappa, 0.0f, 0.0001f, "%e");
   addReaction("mu A", muA, 0.025f, 0.1f);
   addReaction("mu H", muH, 0.04f, 0.16f);
-  addDiffusion("Da", Da, 0.0000125f, 0.00005f);
-  addDiffusion("Dh", Dh, 0.0005f, 0.002f);
+  // The lower bounds are kept so that every saved value stays valid.
+  addDiffusion("Da", Da, 0.0000125f, 0.02f);
+  addDiffusion("Dh", Dh, 0.0005f, 0.8f);
 }
 
 ActivatorInhibitor::Rates::Rates(const Params& params)
@@ -24,16 +25,27 @@ ActivatorInhibitor::Rates::Rates(const Params& params)
       muA(params.reactions.getFloat("mu A")),
       muH(params.reactions.getFloat("mu H")) {}
 
+float ActivatorInhibitor::steadyA(const Params& params) {
+  const Rates r(params);
+  return (r.rhoA * r.muH / r.rhoH + r.rhoA0) / r.muA;
+}
+
+float ActivatorInhibitor::steadyH(const Params& params) {
+  const Rates r(params);
+  const float a = steadyA(params);
+  return (r.rhoH * a * a + r.rhoH0) / r.muH;
+}
+
 std::vector<float> ActivatorInhibitor::initialU(const Params& params, std::size_t n) {
-  const float rhoA0 = params.reactions.getFloat("rho A0");
-  std::vector<float> a(n);
+  const float a = steadyA(params);
+  std::vector<float> values(n);
   InitialValueGenerator& random = initialValueGenerator();
-  for (float& value : a) {
-    value = rhoA0 * static_cast<float>(random.next()) / static_cast<float>(InitialValueGenerator::maxValue);
+  for (float& value : values) {
+    value = a * (0.9f + 0.2f * random.nextUnit());
   }
-  return a;
+  return values;
 }
 
 std::vector<float> ActivatorInhibitor::initialV(const Params& params, std::size_t n) {
-  return std::vector<float>(n, params.reactions.getFloat("rho H0"));
+  return std::vector<float>(n, steadyH(params));
 }
