@@ -19,6 +19,7 @@
 #include "output/color_texture_node.h"
 #include "project/project_fixture.h"
 #include "support/fake_window_input.h"
+#include "transform/color_ramp_node.h"
 
 namespace {
 
@@ -254,6 +255,85 @@ TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
       EXPECT_EQ(reopened.size, 2048);
       EXPECT_EQ(reopened.padding, std::string(c.message).empty() ? 3 : 16);
       EXPECT_EQ(reopened.path, "exports/petal");
+    }
+  }
+}
+
+// Numbers are read as the doubles JSON holds and checked before they become floats: a colour component
+// outside [0, 1] (even beyond float's range) is brought into it and reported, a float parameter beyond
+// float's range goes to its bound, and a node placed beyond the canvas refuses the file.
+TEST_F(ProjectTest, NumbersBeyondFloatsAndColoursOutsideZeroToOneAreBoundedOrRefused) {
+  NodeGraph graph(context);
+  addMesh(graph, 2);
+  auto* ramp = graph.addNode<ColorRampNode>();
+  graph.selectNode(ramp);
+  const NodePositions positions = {{graph.rootNode()->id, {0.0f, 0.0f}}, {ramp->id, {200.0f, 0.0f}}};
+  const fs::path path = folder.path / "ramp.orvessa";
+  ASSERT_EQ(saveProject(path, graph, positions), "");
+  const nlohmann::json good = nlohmann::json::parse(readFile(path));
+  // The ramp's first colour and first float entry, wherever the groups keep them.
+  std::string colourGroup, colourEntry, floatGroup, floatEntry;
+  for (const auto& [group, entries] : good["nodes"][1]["parameters"].items()) {
+    for (const auto& [entry, value] : entries.items()) {
+      if (value.is_array() && colourGroup.empty()) {
+        colourGroup = group, colourEntry = entry;
+      } else if (value.is_number_float() && floatGroup.empty()) {
+        floatGroup = group, floatEntry = entry;
+      }
+    }
+  }
+  ASSERT_FALSE(colourGroup.empty());
+  ASSERT_FALSE(floatGroup.empty());
+  const std::string colourName = "parameter \"" + colourGroup + "/" + colourEntry + "\"";
+  const std::string floatName = "parameter \"" + floatGroup + "/" + floatEntry + "\"";
+
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> edit;
+    std::string message;
+    bool opens;
+    glm::vec3 colour;  // of the ramp's first colour entry, when the file opens
+  };
+  const nlohmann::json& savedColour = good["nodes"][1]["parameters"][colourGroup][colourEntry];
+  const glm::vec3 saved(savedColour[0].get<float>(), savedColour[1].get<float>(), savedColour[2].get<float>());
+  auto colour = [&](nlohmann::json& f) -> nlohmann::json& {
+    return f["nodes"][1]["parameters"][colourGroup][colourEntry];
+  };
+  const std::vector<Case> cases = {
+      {"as saved", [](nlohmann::json&) {}, "", true, saved},
+      {"colour beyond float's range",
+       [&](nlohmann::json& f) { colour(f)[0] = 1e300; },
+       colourName + "[0] = 1e+300 is out of its bounds [0, 1]; set to 1",
+       true,
+       {1.0f, saved.y, saved.z}},
+      {"colour below zero",
+       [&](nlohmann::json& f) { colour(f)[2] = -0.5; },
+       colourName + "[2] = -0.5 is out of its bounds [0, 1]; set to 0",
+       true,
+       {saved.x, saved.y, 0.0f}},
+      {"float beyond float's range",
+       [&](nlohmann::json& f) { f["nodes"][1]["parameters"][floatGroup][floatEntry] = -1e300; },
+       floatName + " = -1e+300 is out of its bounds", true, saved},
+      {"position beyond float's range", [](nlohmann::json& f) { f["nodes"][1]["position"][0] = 1e300; },
+       "node 1 (Color ramp): \"position\" [1e+300, 0.0] lies beyond the canvas", false, saved},
+      {"position far off the canvas", [](nlohmann::json& f) { f["nodes"][1]["position"][1] = -3e7; },
+       "lies beyond the canvas", false, saved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nlohmann::json file = good;
+    c.edit(file);
+    std::ofstream(path) << file.dump();
+    const ProjectLoad opened = loadProject(path, context);
+    EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
+    ASSERT_EQ(opened.graph != nullptr, c.opens) << opened.message;
+    if (c.opens) {
+      auto& reopened = *opened.graph->selectedNode();
+      for (ParameterGroup* group : reopened.parameterGroups()) {
+        if (group->name == colourGroup) {
+          EXPECT_EQ(std::get<Color3Parameter>(group->entry(colourEntry).parameter).value.load(), c.colour);
+        }
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 
 #include "node/node.h"
 #include "node/parameter_group.h"
@@ -51,7 +52,13 @@ class ValueReader {
         !std::all_of(saved.begin(), saved.end(), [](const json& c) { return c.is_number(); })) {
       throw ProjectError(name + " is not a colour [r, g, b]");
     }
-    p.value.store(glm::vec3(saved[0].get<float>(), saved[1].get<float>(), saved[2].get<float>()));
+    // Read as the wide numbers they are written as: a component beyond float's range must be brought
+    // into [0, 1] before it becomes a float.
+    glm::vec3 colour;
+    for (int c = 0; c < 3; ++c) {
+      colour[c] = static_cast<float>(bounded(saved[c].get<double>(), 0.0, 1.0, "[" + std::to_string(c) + "]"));
+    }
+    p.value.store(colour);
   }
 
  private:
@@ -61,11 +68,11 @@ class ValueReader {
     }
     return saved.get<double>();
   }
-  // Clamped into [min, max], with a note when that changed the value.
-  double bounded(double value, double min, double max) const {
+  // Clamped into [min, max], with a note when that changed the value; `part` names a component.
+  double bounded(double value, double min, double max, const std::string& part = "") const {
     const double kept = std::clamp(value, min, max);
     if (kept != value) {
-      notes += name + " = " + formatNumber(value) + " is out of its bounds [" + formatNumber(min) + ", " +
+      notes += name + part + " = " + formatNumber(value) + " is out of its bounds [" + formatNumber(min) + ", " +
                formatNumber(max) + "]; set to " + formatNumber(kept) + "\n";
     }
     return kept;

@@ -1,6 +1,7 @@
 // Opening project files: the whole new graph is built before anyone sees it, so a refusal leaves
 // nothing behind but a message.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+constexpr double kLargestCanvasCoordinate = 16777216.0;  // 2^24
 
 const json& member(const json& object, const char* key, const std::string& where) {
   if (!object.is_object() || !object.contains(key)) {
@@ -129,6 +132,14 @@ class ProjectReader {
     const json& position = member(saved, "position", where);
     if (!position.is_array() || position.size() != 2 || !position[0].is_number() || !position[1].is_number()) {
       throw ProjectError(where + ": \"position\" is not [x, y]");
+    }
+    // Canvas places are floats: whole numbers stay exact up to 2^24, and a larger one (or one beyond
+    // float's range, which could not even be converted) is no place a node was dragged to.
+    for (const json& coordinate : position) {
+      if (std::abs(coordinate.get<double>()) > kLargestCanvasCoordinate) {
+        throw ProjectError(where + ": \"position\" [" + position[0].dump() + ", " + position[1].dump() +
+                           "] lies beyond the canvas");
+      }
     }
     positions[node.id] = glm::vec2(position[0].get<float>(), position[1].get<float>());
     if (saved.contains("parameters")) {
