@@ -4,7 +4,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -157,6 +160,36 @@ TEST_F(MeshNodeBackgroundTest, FailedLoadKeepsThePreviousMeshAndSaysWhy) {
   EXPECT_EQ(statusText().rfind("Could not load.\nMSH_PLY: Error reading binary file.", 0), 0u) << statusText();
   EXPECT_FALSE(node->useCustom) << "a file that cannot be read sends the panel back to the presets";
   std::filesystem::remove(cut);
+}
+
+// Whatever a load throws on its worker (out of memory on a huge file, say) ends that load with a message;
+// the node, its mesh and the program go on.
+TEST_F(MeshNodeBackgroundTest, ALoadThatThrowsEndsWithAMessageAndTheNodeGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void()> raise;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"out of memory", [] { throw std::bad_alloc(); }, "Not enough memory to load the file."},
+      {"a standard exception", [] { throw std::length_error("vector::reserve"); }, "The load failed: vector::reserve"},
+      {"anything else", [] { throw 42; }, "The load failed with an unknown error."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    node->backgroundLoader = [&c](const std::string&, MeshLoadControl*) -> MeshLoadOutcome {
+      c.raise();
+      return {};
+    };
+    requestCustom(largeGrid);
+    ASSERT_TRUE(node->loadProgress().has_value());
+    EXPECT_FALSE(node->waitForLoad());
+    EXPECT_EQ(node->mesh, first);
+    EXPECT_EQ(statusText(), std::string("Could not load.\n") + c.message);
+  }
+  node->backgroundLoader = loadMeshFile;
+  requestCustom(largeGrid);
+  EXPECT_TRUE(node->waitForLoad()) << "the next load works as ever";
 }
 
 TEST_F(MeshNodeBackgroundTest, DestroyingTheNodeMidLoadStopsTheWorker) {

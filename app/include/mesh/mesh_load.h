@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,9 +70,14 @@ MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control =
 
 // One load on a worker thread of its own. The worker shares with other threads only the control's
 // atomics and the outcome under a mutex; it never waits for anyone and wakes the UI (wakeUi) when done.
+// Whatever the load throws (out of memory on a huge file, say) ends the load with a failure that
+// names it; nothing escapes the worker.
 class MeshLoadJob {
  public:
-  explicit MeshLoadJob(std::string path);
+  using Loader = std::function<MeshLoadOutcome(const std::string& path, MeshLoadControl* control)>;
+
+  // The loader is loadMeshFile except in tests.
+  explicit MeshLoadJob(std::string path, Loader loader = loadMeshFile);
   // Cancels and joins: a job never outlives its owner's thread.
   ~MeshLoadJob();
   MeshLoadJob(const MeshLoadJob&) = delete;
@@ -92,6 +98,7 @@ class MeshLoadJob {
   void run();
 
   const std::string filePath;
+  const Loader loader;
   MeshLoadControl control;
   std::atomic<bool> done{false};
   std::mutex mutex;

@@ -58,6 +58,9 @@ class MeshNode : public Node {
   // Blocks until every cancelled load has stopped.
   void waitForCancelledLoads();
 
+  // What a background load runs; tests put one here that fails as a huge file would.
+  MeshLoadJob::Loader backgroundLoader = loadMeshFile;
+
   // The status line as shown at `now`: the status, and after a successful load what was filled in or
   // dropped to make a mesh of the file (computed normals, degenerate triangles), one line each.
   std::optional<std::string> statusText(StatusMessage::Clock::time_point now) const;

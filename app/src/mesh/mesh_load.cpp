@@ -110,7 +110,8 @@ MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control) 
   return outcome;
 }
 
-MeshLoadJob::MeshLoadJob(std::string path) : filePath(std::move(path)), worker([this] { run(); }) {}
+MeshLoadJob::MeshLoadJob(std::string path, Loader loader)
+    : filePath(std::move(path)), loader(std::move(loader)), worker([this] { run(); }) {}
 
 MeshLoadJob::~MeshLoadJob() {
   cancel();
@@ -118,7 +119,19 @@ MeshLoadJob::~MeshLoadJob() {
 }
 
 void MeshLoadJob::run() {
-  MeshLoadOutcome result = loadMeshFile(filePath, &control);
+  MeshLoadOutcome result;
+  try {
+    result = loader(filePath, &control);
+  } catch (const std::bad_alloc&) {
+    result = MeshLoadOutcome{};
+    result.failure = "Not enough memory to load the file.";
+  } catch (const std::exception& error) {
+    result = MeshLoadOutcome{};
+    result.failure = std::string("The load failed: ") + error.what();
+  } catch (...) {
+    result = MeshLoadOutcome{};
+    result.failure = "The load failed with an unknown error.";
+  }
   {
     std::lock_guard lock(mutex);
     outcome = std::move(result);

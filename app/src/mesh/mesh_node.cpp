@@ -46,7 +46,7 @@ void MeshNode::requestLoad() {
     finishLoad(loadMeshFile(path), useCustom, path);
     return;
   }
-  running = RunningLoad{std::make_unique<MeshLoadJob>(path), useCustom};
+  running = RunningLoad{std::make_unique<MeshLoadJob>(path, backgroundLoader), useCustom};
 }
 
 void MeshNode::cancelLoad() {
