@@ -16,6 +16,7 @@
 #include "output/color_texture_node.h"
 #include "support/gpu_context.h"
 #include "support/node_driver.h"
+#include "support/paced_loop.h"
 #include "support/quad_mesh.h"
 #include "support/temp_folder.h"
 
@@ -233,6 +234,20 @@ TEST_F(ColorTextureNodeTest, ASaveInFlightRefusesAnotherAndDeletingTheNodeLeaves
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(folder.entries().empty());
+}
+
+// A save's steps arrive as GPU callbacks, which only a frame delivers: with no input after "Save", the
+// loop keeps drawing frames until the file is written and its status shows, and then it may sleep.
+TEST_F(ColorTextureNodeTest, ASaveCompletesAndShowsItsStatusWithNoInput) {
+  connectSquare(0.25f, 0.75f, glm::vec3(1.0f, 0.0f, 0.0f));
+  node->path = (folder.path / "unattended").string();
+  ASSERT_TRUE(node->save());
+  const testsupport::PacedLoop loop;
+  auto frame = [this] { context->processEvents(); };
+  auto nextChange = [this](testsupport::PacedLoop::Clock::time_point at) { return node->nextChange(at); };
+  EXPECT_TRUE(loop.runUntil(frame, nextChange, [this] { return !node->isSaving(); }));
+  EXPECT_EQ(statusText(), "Save successful.");
+  EXPECT_TRUE(fs::exists(folder.path / "unattended.png"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "support/fake_window_input.h"
 #include "support/gpu_context.h"
 #include "support/node_driver.h"
+#include "support/paced_loop.h"
 #include "support/quad_mesh.h"
 
 namespace {
@@ -69,6 +70,25 @@ TEST_F(PaintNodeTest, DownstreamSeesPaintedWeightsOnlyAfterTheDelay) {
   now += std::chrono::milliseconds(1);
   node->updateOutputVersions();
   EXPECT_NE(node->outputs[0].version, fresh);
+}
+
+// The loop sleeps once painting stops; the held-back weights wake it when they are due, so downstream
+// nodes get them after the delay with no input at all, and then the loop sleeps.
+TEST_F(PaintNodeTest, HeldBackWeightsReachDownstreamAfterTheDelayWithNoInput) {
+  node->params.output.entry("seconds delay").commit(0.5f);
+  updateWith(*node, {mesh});
+  const std::uint64_t fresh = node->outputs[0].version;
+  node->paint()->weights[1] = 0.25f;  // the stroke's last event
+  const PaintNode::Clock::time_point stroke = now;
+  testsupport::PacedLoop loop;
+  loop.now = [this] { return now; };
+  loop.waitUntil = [this](PaintNode::Clock::time_point at) { now = std::max(now, at); };
+  auto frame = [this] { node->updateOutputVersions(); };
+  auto nextChange = [this](PaintNode::Clock::time_point at) { return node->nextChange(at); };
+  EXPECT_TRUE(loop.runUntil(frame, nextChange, [&] { return node->outputs[0].version != fresh; }));
+  EXPECT_GT(now - stroke, std::chrono::milliseconds(500));
+  EXPECT_LT(now - stroke, std::chrono::milliseconds(600));
+  EXPECT_EQ(node->nextChange(now), std::nullopt) << "nothing more is due: the loop may sleep";
 }
 
 TEST_F(PaintNodeTest, DrawableScalesByMaximumAndFollowsWireframe) {

@@ -22,6 +22,13 @@ class ColorTextureNode : public MeshColorsOutputNode {
   // Starts saving the drawable to pngPathFor(path); nothing without a drawable. Whether it started.
   bool save();
   bool isSaving() const { return exporter.isSaving(); }
+  // While a save is in flight, soon: its steps arrive as GPU callbacks, which only a frame delivers
+  // (WGPUContext::processEvents), so the loop must not sleep until input.
+  std::optional<std::chrono::steady_clock::time_point> nextChange(
+      std::chrono::steady_clock::time_point now) const override;
+
+  // How often a frame looks for the callbacks of a save in flight.
+  static constexpr std::chrono::milliseconds kSavePoll{10};
 
   std::int32_t size = 512;
   int padding = 0;  // 0 to kMaxSeamPadding pixels

@@ -27,6 +27,11 @@ class MeshColorsOutputNode : public PerVertexNode {
   void evaluate(InputUpdate& update) override;
 
   IDrawable* drawable() override { return coloredDrawable.get(); }
+  // When the status line goes away.
+  std::optional<std::chrono::steady_clock::time_point> nextChange(
+      std::chrono::steady_clock::time_point now) const override {
+    return status.hidesAt(now);
+  }
 
   std::string path;
   StatusMessage status{"Save successful.", "Could not save."};

@@ -19,9 +19,14 @@ class OutputDebounce {
   // their last change (the delay truncated to whole milliseconds).
   std::optional<std::uint64_t> update(std::uint64_t base, std::uint64_t version, Clock::time_point now,
                                       float secondsDelay);
+  // When contents held back are due to be published (the first moment update would publish them),
+  // so that a loop asleep until input wakes for them; nothing when nothing is held back.
+  std::optional<Clock::time_point> dueAt() const;
 
  private:
   Clock::time_point lastChangeTime;
   std::uint64_t lastBaseVersion = 0;
   std::uint64_t lastVersion = 0;
+  std::uint64_t publishedVersion = 0;
+  std::chrono::milliseconds lastDelay{0};
 };

@@ -32,6 +32,11 @@ class PaintNode : public Node {
   void evaluate(InputUpdate& update) override;
   // The debounced "vertex values" version.
   void updateOutputVersions() override;
+  // When weights held back by the debounce are due downstream: no input has to come for them.
+  std::optional<std::chrono::steady_clock::time_point> nextChange(
+      std::chrono::steady_clock::time_point /*now*/) const override {
+    return debounce.dueAt();
+  }
 
   IDrawable* drawable() override { return paintDrawable.get(); }
   IParameters* parameters() override { return &params; }

@@ -17,3 +17,11 @@ bool ColorTextureNode::save() {
   return exporter.save(path, *coloredDrawable, static_cast<std::uint32_t>(size),
                        std::clamp(padding, 0, kMaxSeamPadding));
 }
+
+std::optional<std::chrono::steady_clock::time_point> ColorTextureNode::nextChange(
+    std::chrono::steady_clock::time_point now) const {
+  if (isSaving()) {
+    return now + kSavePoll;
+  }
+  return MeshColorsOutputNode::nextChange(now);
+}
