@@ -76,6 +76,18 @@ TEST_F(VenationNodeTest, NoRootsStopTheRunAndClearTheOutput) {
   EXPECT_EQ(venation->drawable(), nullptr);
 }
 
+// "play on reset" starts a run at every reset, except the first one after the node was opened from a
+// project: opened simulations stand still until Play.
+TEST_F(VenationNodeTest, PlayOnResetPlaysExceptRightAfterOpening) {
+  venation->simulationParams.group.entry("play on reset").commit(true);
+  venation->openStopped();
+  publishRoots({66});
+  EXPECT_FALSE(venation->isRunning()) << "opened: stopped";
+  publishRoots({10});
+  EXPECT_TRUE(venation->isRunning()) << "a later reset plays";
+  venation->stop();
+}
+
 class VenationImprintNodeTest : public VenationNodeTest {
  protected:
   void SetUp() override {

@@ -59,7 +59,7 @@ void VenationNode::evaluate(InputUpdate& update) {
   }
   outputsChanged();
   updateOutputVersions();
-  if (simulationParams.playOnReset()) {
+  if (playsOnReset()) {
     play();
   }
 }
