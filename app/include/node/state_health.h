@@ -1,6 +1,6 @@
-// StateHealth: whether a simulation's state is still made of finite numbers. The kernels fold it into
-// the sweep that writes the state (one integer max per value, no second pass): the largest magnitude
-// bit pattern tells finite values from infinities, and an infinity from a NaN.
+// StateHealth: whether a simulation's state is still made of finite numbers. The kernels fold a check
+// into the sweep that writes the state (one integer max per value, no second pass); only a step that
+// failed it looks again, to tell an overflow from NaNs alone.
 #pragma once
 
 #include <algorithm>
@@ -30,11 +30,7 @@ inline StateHealth diagnose(std::initializer_list<std::span<const float>> stages
 class HealthFold {
  public:
   void add(float value) { largest = std::max(largest, std::bit_cast<std::uint32_t>(value) & kMagnitude); }
-  void add(const HealthFold& other) { largest = std::max(largest, other.largest); }
-  StateHealth health() const {
-    return largest < kInfinity ? StateHealth::Finite
-                               : (largest == kInfinity ? StateHealth::Infinite : StateHealth::Undefined);
-  }
+  bool finite() const { return largest < kInfinity; }
 
  private:
   static constexpr std::uint32_t kMagnitude = 0x7fffffffu;

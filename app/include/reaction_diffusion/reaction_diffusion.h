@@ -163,7 +163,7 @@ StateHealth ReactionDiffusion<T>::advance(float step, float* uCopy, float* vCopy
       high = glm::max(high, after[i]);
     });
   });
-  if (fold.health() != StateHealth::Finite) {
+  if (!fold.finite()) {
     return diagnose({std::span<const float>(&mid.data()->x, 2 * mid.size()),
                      std::span<const float>(&next.data()->x, 2 * next.size())});
   }

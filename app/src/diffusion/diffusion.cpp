@@ -42,7 +42,7 @@ StateHealth Diffusion::step() {
         fold.add(out[i]);
       });
     });
-    if (fold.health() != StateHealth::Finite) {
+    if (!fold.finite()) {
       return diagnose({next});
     }
     state.swap(next);

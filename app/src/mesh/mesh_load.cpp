@@ -123,13 +123,10 @@ void MeshLoadJob::run() {
   try {
     result = loader(filePath, &control);
   } catch (const std::bad_alloc&) {
-    result = MeshLoadOutcome{};
     result.failure = "Not enough memory to load the file.";
   } catch (const std::exception& error) {
-    result = MeshLoadOutcome{};
     result.failure = std::string("The load failed: ") + error.what();
   } catch (...) {
-    result = MeshLoadOutcome{};
     result.failure = "The load failed with an unknown error.";
   }
   {
