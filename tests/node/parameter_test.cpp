@@ -24,6 +24,10 @@ TEST(ParameterWidget, FollowsKindAndBounds) {
       {"int, min 1 and max 2147483647", IntParameter(1, 1, 2147483647), ParameterWidget::InputField},
       {"int, min -2147483648", IntParameter(0, unboundedIntMin, 5), ParameterWidget::InputField},
       {"int, both bounds finite", IntParameter(3, 0, 10), ParameterWidget::Slider},
+      // The GUI's integer slider holds ranges within half of int's only.
+      {"int, a seed's range up to 2147483646", IntParameter(1, 1, 2147483646), ParameterWidget::InputField},
+      {"int, down to -1073741824", IntParameter(0, -1073741824, 5), ParameterWidget::InputField},
+      {"int, up to 1073741823", IntParameter(1, 1, 1073741823), ParameterWidget::Slider},
       {"bool", BoolParameter(true), ParameterWidget::Checkbox},
       {"colour", Color3Parameter(glm::vec3(1, 0, 0)), ParameterWidget::ColorEditor},
   };

@@ -1,5 +1,7 @@
 #include "node/parameter.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -51,12 +53,17 @@ bool isFiniteBound(float bound) {
   return std::isfinite(bound) && bound != unboundedFloatMin && bound != unboundedFloatMax;
 }
 
+// The GUI's integer slider holds ranges within half of int's range only (wider ones it refuses with an
+// assertion); beyond that an entry is typed.
+constexpr int kSliderIntLimit = std::numeric_limits<int>::max() / 2;
+
 struct WidgetRule {
   ParameterWidget operator()(const FloatParameter& p) const {
     return isFiniteBound(p.min) && isFiniteBound(p.max) ? ParameterWidget::Slider : ParameterWidget::InputField;
   }
   ParameterWidget operator()(const IntParameter& p) const {
-    return p.min == unboundedIntMin || p.max == unboundedIntMax ? ParameterWidget::InputField : ParameterWidget::Slider;
+    return p.min >= -kSliderIntLimit && p.max <= kSliderIntLimit ? ParameterWidget::Slider
+                                                                 : ParameterWidget::InputField;
   }
   ParameterWidget operator()(const BoolParameter&) const { return ParameterWidget::Checkbox; }
   ParameterWidget operator()(const Color3Parameter&) const { return ParameterWidget::ColorEditor; }
