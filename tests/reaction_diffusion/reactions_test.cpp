@@ -35,10 +35,11 @@ TEST(GrayScott, StartsFromOneEverywhereWithAboutATenthOfTheVerticesSeeded) {
   EXPECT_LT(seeded, 4500 * 15 / 100);
 }
 
-// The defaults take the next draws of the process-wide generator, v's before u's; a connected input
-// takes none.
-TEST(InitialArrays, DrawVBeforeUAndOnlyForUnconnectedInputs) {
-  const ConstrainedAH::Params params;
+// The defaults are drawn from a generator started at the seed, v's before u's; a connected input takes
+// none, and nothing drawn before (another node's arrays) changes them.
+TEST(InitialArrays, DrawVBeforeUFromTheSeedAndOnlyForUnconnectedInputs) {
+  ConstrainedAH::Params params;
+  params.start.entry("seed").commit(12345);
   const Values connected(6, 0.5f);
   struct Row {
     const char* name;
@@ -48,7 +49,7 @@ TEST(InitialArrays, DrawVBeforeUAndOnlyForUnconnectedInputs) {
   for (const Row& row : {Row{"neither connected", nullptr, nullptr}, Row{"u connected", &connected, nullptr},
                          Row{"v connected", nullptr, &connected}}) {
     SCOPED_TRACE(row.name);
-    InitialValueGenerator expected = initialValueGenerator();
+    InitialValueGenerator expected(12345);
     const auto [u, v] = initialArrays<ConstrainedAH>(params, 6, row.u, row.v);
     Values expectedV = connected, expectedU = connected;
     if (!row.v) {
@@ -63,8 +64,13 @@ TEST(InitialArrays, DrawVBeforeUAndOnlyForUnconnectedInputs) {
     }
     EXPECT_EQ(v, expectedV);
     EXPECT_EQ(u, expectedU);
-    EXPECT_EQ(initialValueGenerator().next(), expected.next()) << "as many draws as the defaults needed";
+    EXPECT_EQ(initialArrays<ConstrainedAH>(params, 6, row.u, row.v), std::pair(u, v))
+        << "the same seed, the same arrays";
   }
+  params.start.entry("seed").commit(12346);
+  EXPECT_NE(initialArrays<ConstrainedAH>(params, 6, nullptr, nullptr).first,
+            initialArrays<ConstrainedAH>(ConstrainedAH::Params(), 6, nullptr, nullptr).first)
+      << "another seed, other arrays";
 }
 
 // The start is the homogeneous steady state, the activator jittered around it: both reaction rates

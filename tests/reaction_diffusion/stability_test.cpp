@@ -17,7 +17,6 @@
 #include "diffusion/diffusion.h"
 #include "node/denormals.h"
 #include "reaction_diffusion/initial_arrays.h"
-#include "reaction_diffusion/initial_values.h"
 #include "reaction_diffusion/reaction_diffusion.h"
 #include "reaction_diffusion/reactions/activator_inhibitor.h"
 #include "reaction_diffusion/reactions/activator_inhibitor_ding.h"
@@ -98,12 +97,11 @@ float largestMagnitude(ValueRange range) {
   return std::max(std::abs(range.min), std::abs(range.max));
 }
 
-// The arrays a fresh program start draws for its first node: the process-wide generator from its start.
+// The default arrays of the default seed (1).
 template <class T>
 Row reactionRow(const HalfEdgeMesh& mesh, Coefficients corner) {
   typename T::Params params;
   setCorner(params.diffusion, corner);
-  initialValueGenerator() = InitialValueGenerator();
   auto [u0, v0] = initialArrays<T>(params, mesh.vertices().size(), nullptr, nullptr);
   return {std::string(T::title) + ", " + coefficientsName(corner), true, [&mesh, params, u0, v0] {
             ReactionDiffusion<T> model(mesh, params, u0, v0);

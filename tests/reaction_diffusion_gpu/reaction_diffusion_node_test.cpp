@@ -31,8 +31,12 @@ struct StepCounter : ReactionTerms<StepCounter> {
   };
   static float rateU(const Rates&, float, float) { return 10.0f; }
   static float rateV(const Rates&, float, float) { return -10.0f; }
-  static std::vector<float> initialU(const Params&, std::size_t n) { return std::vector<float>(n, 0.0f); }
-  static std::vector<float> initialV(const Params&, std::size_t n) { return std::vector<float>(n, 0.0f); }
+  static std::vector<float> initialU(const Params&, std::size_t n, InitialValueGenerator&) {
+    return std::vector<float>(n, 0.0f);
+  }
+  static std::vector<float> initialV(const Params&, std::size_t n, InitialValueGenerator&) {
+    return std::vector<float>(n, 0.0f);
+  }
   static float diffusionU(const Params& p) { return p.diffusion.getFloat("Du"); }
   static float diffusionV(const Params& p) { return p.diffusion.getFloat("Dv"); }
 };
@@ -45,8 +49,12 @@ struct Overflow : ReactionTerms<Overflow> {
   using Rates = StepCounter::Rates;
   static float rateU(const Rates&, float u, float) { return 100.0f * u; }
   static float rateV(const Rates&, float, float) { return 0.0f; }
-  static std::vector<float> initialU(const Params&, std::size_t n) { return std::vector<float>(n, 1.0f); }
-  static std::vector<float> initialV(const Params&, std::size_t n) { return std::vector<float>(n, 0.0f); }
+  static std::vector<float> initialU(const Params&, std::size_t n, InitialValueGenerator&) {
+    return std::vector<float>(n, 1.0f);
+  }
+  static std::vector<float> initialV(const Params&, std::size_t n, InitialValueGenerator&) {
+    return std::vector<float>(n, 0.0f);
+  }
   static float diffusionU(const Params& p) { return p.diffusion.getFloat("Du"); }
   static float diffusionV(const Params& p) { return p.diffusion.getFloat("Dv"); }
 };
@@ -75,6 +83,7 @@ class ReactionDiffusionGraph : public testsupport::GpuGraphTest {
 using GrayScottNode = ReactionDiffusionGraph<GrayScott>;
 using StepCounterNode = ReactionDiffusionGraph<StepCounter>;
 using OverflowNode = ReactionDiffusionGraph<Overflow>;
+using ConstrainedNode = ReactionDiffusionGraph<ConstrainedAH>;
 
 TEST_F(GrayScottNode, StartsFromDefaultsAndTakesAConnectedArrayInstead) {
   ASSERT_NE(output(0), nullptr);
@@ -97,13 +106,36 @@ TEST_F(GrayScottNode, StartsFromDefaultsAndTakesAConnectedArrayInstead) {
   EXPECT_EQ(node->inputProblem, "Input \"u concentrations\" does not match the mesh: 5 values for 4 vertices.");
 }
 
-TEST_F(GrayScottNode, ParametersReachAModelOnlyWhenTheMeshChanges) {
+TEST_F(GrayScottNode, ResetRunsWithThePanelsCurrentParametersInTheSameModel) {
+  const ReactionDiffusion<GrayScott>* built = &model();
   node->params.reactions.entry("feed").commit(0.03f);
+  node->params.diffusion.entry("Da").commit(0.3f);
+  EXPECT_FLOAT_EQ(model().params().reactions.getFloat("feed"), 0.055f) << "an edit alone does not reach the model";
   node->reset();
-  EXPECT_FLOAT_EQ(model().params().reactions.getFloat("feed"), 0.055f) << "Reset keeps the copy taken at build";
-  root->outputs[0].data = testsupport::quadMesh(*context, 2.0f);
+  EXPECT_EQ(&model(), built) << "the same mesh keeps its operator";
+  EXPECT_FLOAT_EQ(model().params().reactions.getFloat("feed"), 0.03f);
+  EXPECT_FLOAT_EQ(model().params().diffusion.getFloat("Da"), 0.3f);
+}
+
+// A new node draws a fresh seed; its default arrays come from it alone: Reset starts from the same
+// arrays, a node given the same seed draws them too, and another seed draws others.
+TEST_F(ConstrainedNode, DefaultArraysComeFromTheNodesSeed) {
+  const Values start = *output(1);
+  node->play();
+  ASSERT_TRUE(testsupport::waitFor([&] { return node->iterationCount.load() > 5; }, [&] { graph->evaluate(); }));
+  node->reset();
+  EXPECT_EQ(*output(1), start) << "Reset starts from the seed again";
+
+  auto* twin = graph->addNode<ReactionDiffusionNode<ConstrainedAH>>();
+  EXPECT_NE(twin->params.seed(), node->params.seed()) << "a new node, a fresh seed";
+  twin->params.start.entry("seed").commit(static_cast<int>(node->params.seed()));
+  graph->flushPendingLinks();
   graph->evaluate();
-  EXPECT_FLOAT_EQ(model().params().reactions.getFloat("feed"), 0.03f) << "a new mesh builds with the panel's values";
+  EXPECT_EQ(*static_cast<const Values*>(twin->outputs[1].data.get()), start);
+
+  node->params.start.entry("seed").commit(node->params.seed() == 7u ? 8 : 7);
+  node->reset();
+  EXPECT_NE(*output(1), start);
 }
 
 TEST_F(GrayScottNode, WithoutAMeshTheRunStopsAndOutputsAndViewGo) {

@@ -2,6 +2,8 @@
 // many draws it rejects, where the threshold cuts, and the mask agreeing with the set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -65,6 +67,27 @@ TEST(RandomSelection, RecomputeStartsAfreshWithTheCurrentParameters) {
   model.compute();
   EXPECT_EQ(model.selection.size(), 3u) << "the previous selection is emptied first";
   expectMaskMatchesSelection(model);
+}
+
+// The draws start from the seed at every compute: the same seed selects the same vertices in any
+// model and again on a recompute; another seed selects others.
+TEST(RandomSelection, TheSeedDecidesTheSelection) {
+  RandomSelectionParams params;
+  params.selection.entry("vertices").commit(5);
+  params.selection.entry("seed").commit(4242);
+  auto sorted = [](const VertexSet& set) {
+    std::vector<std::size_t> vertices(set.begin(), set.end());
+    std::sort(vertices.begin(), vertices.end());
+    return vertices;
+  };
+  RandomSelection first(grid(), filled(0.5f), params);
+  const std::vector<std::size_t> selected = sorted(first.selection);
+  ASSERT_EQ(selected.size(), 5u);
+  EXPECT_EQ(sorted(RandomSelection(grid(), filled(0.5f), params).selection), selected);
+  first.compute();
+  EXPECT_EQ(sorted(first.selection), selected);
+  params.selection.entry("seed").commit(4243);
+  EXPECT_NE(sorted(RandomSelection(grid(), filled(0.5f), params).selection), selected);
 }
 
 TEST(ThresholdSelection, SelectsValuesStrictlyAboveTheThreshold) {

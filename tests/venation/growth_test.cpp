@@ -170,6 +170,34 @@ TEST(VenationGrowth, ResetStartsOverLikeAFreshModel) {
   EXPECT_EQ(published.maxThickness, 0.0f);
 }
 
+// The source draws start from the parameters' seed: two models of one seed grow the same veins, a reset
+// grows them again, and another seed grows others.
+TEST(VenationGrowth, TheSeedDecidesTheGrowthAndAResetGrowsItAgain) {
+  const auto mesh = grid(9);
+  VenationParams params;
+  params.sources.entry("seed").commit(77);
+  auto grow = [](Venation& venation) {
+    for (int i = 0; i < 8; ++i) {
+      venation.step();
+    }
+    std::vector<glm::vec3> positions;
+    for (const VeinNode& node : venation.graph().nodes()) {
+      positions.push_back(node.position);
+    }
+    return positions;
+  };
+  Venation first(*mesh, params, std::vector<std::size_t>{40});
+  const std::vector<glm::vec3> grown = grow(first);
+  ASSERT_GT(grown.size(), 3u);
+  Venation second(*mesh, params, std::vector<std::size_t>{40});
+  EXPECT_EQ(grow(second), grown);
+  first.reset(std::vector<std::size_t>{40});
+  EXPECT_EQ(grow(first), grown);
+  params.sources.entry("seed").commit(78);
+  Venation other(*mesh, params, std::vector<std::size_t>{40});
+  EXPECT_NE(grow(other), grown);
+}
+
 TEST(VenationGrowth, SegmentsBeyondTheQueueWaitForRoomAndAllArrive) {
   const auto mesh = grid(40);
   VenationParams params;

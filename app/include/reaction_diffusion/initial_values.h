@@ -1,6 +1,6 @@
-// The pseudo-random draws behind the default initial arrays of the reaction models: one process-wide
-// generator of integers 0 to 32767 with a fixed start, never seeded, so every run of the program
-// starts its models from the same arrays.
+// The pseudo-random draws behind the default initial arrays of the reaction models: a generator of
+// integers 0 to 32767 started from the node's seed, so the same seed gives the same arrays in every
+// process, whatever was drawn before.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 class InitialValueGenerator {
  public:
   static constexpr int maxValue = 32767;
+
+  explicit InitialValueGenerator(std::uint32_t seed) : state(seed) {}
 
   // The next integer in [0, 32767]. A 32-bit linear congruential generator, upper bits out.
   int next() {
@@ -18,8 +20,5 @@ class InitialValueGenerator {
   float nextUnit() { return static_cast<float>(next()) / static_cast<float>(maxValue); }
 
  private:
-  std::uint32_t state = 1;
+  std::uint32_t state;
 };
-
-// The process-wide generator. UI thread only: models are built there.
-InitialValueGenerator& initialValueGenerator();

@@ -8,8 +8,8 @@
 // with L the integrated cotangent Laplacian, so that Du L u is the increment of one diffusion step.
 // The operator is built once per model; an iteration is two passes over its rows, each advancing
 // both species and their reactions together (the species are stored interleaved, so one neighbour
-// fetch brings both), and allocates nothing. The parameters are the copy taken at construction:
-// panel edits reach a model only when it is built again. No clamping.
+// fetch brings both), and allocates nothing. The parameters are a copy, taken at construction and by
+// setParams: panel edits reach a model when its node resets it. No clamping.
 //
 // Where dt x D would be unstable on the mesh for either species (CotanLaplacian::stableSubSteps), an
 // iteration is k midpoint steps of dt / k, k the smallest that is stable; elsewhere it is exactly the
@@ -46,12 +46,21 @@ class ReactionDiffusion {
         uDiffusion(T::diffusionU(parameters)),
         vDiffusion(T::diffusionV(parameters)),
         dt(dt),
-        parts(laplacian.stableSubSteps(double(dt) * std::max(uDiffusion.scalarD(), vDiffusion.scalarD()))) {
+        parts(stableParts()) {
     requireLengths(u0.size(), v0.size(), mesh.vertices().size());
     state.resize(u0.size());
     mid.resize(u0.size());
     next.resize(u0.size());
     setInitial(u0, v0);
+  }
+
+  // Takes new parameters (the worker is stopped): reactions, diffusion coefficients and with them the
+  // sub-steps. The operator, which depends on the mesh alone, stays.
+  void setParams(const Params& params) {
+    parameters = params;
+    uDiffusion = DiffusionParams(T::diffusionU(parameters));
+    vDiffusion = DiffusionParams(T::diffusionV(parameters));
+    parts = stableParts();
   }
 
   // Replaces both species (same lengths as before, std::invalid_argument otherwise); the ranges keep
@@ -102,6 +111,9 @@ class ReactionDiffusion {
     }
   }
 
+  int stableParts() const {
+    return laplacian.stableSubSteps(double(dt) * std::max(uDiffusion.scalarD(), vDiffusion.scalarD()));
+  }
   StateHealth iterate(float* uCopy, float* vCopy) {
     // dt / 1 is dt: a stable iteration is exactly the single step.
     const float h = dt / static_cast<float>(parts);

@@ -1,10 +1,11 @@
 // ReactionDiffusionNode<T> ("Reaction-diffusion:\n" + model name): runs a ReactionDiffusion<T> on a
 // worker thread. Starts from its connected "u concentrations" / "v concentrations" inputs, or the
-// model's default arrays for those not connected. New inputs and Reset restart the model in place
-// with the parameters copied when it was built; a new mesh builds a new model with the panel's
-// current parameters.
+// model's default arrays for those not connected, drawn from its seed (fresh for a new node). New
+// inputs and Reset restart the model in place with the panel's current parameters; a new mesh builds a
+// new model. A new seed resets the node.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "node/input_update.h"
 #include "node/model_simulation_node.h"
 #include "node/node_color.h"
+#include "node/seed.h"
 #include "reaction_diffusion/initial_arrays.h"
 #include "reaction_diffusion/reaction_diffusion.h"
 #include "reaction_diffusion/reaction_diffusion_drawable.h"
@@ -27,6 +29,7 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
   ReactionDiffusionNode(int& nextId, norvale::webgpu::WGPUContext* context)
       : Base(context, nextId++, std::string("Reaction-diffusion:\n") + T::title,
              nodeColor(NodeCategory::ReactionDiffusion)) {
+    params.start.entry("seed").commit(freshSeed());
     this->declarePins(nextId,
                       {{"mesh", PinType::Mesh},
                        {"u concentrations", PinType::VertexValues},
@@ -39,7 +42,11 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
   // model, the drawable and the outputs go, and the panel says why.
   void evaluate(InputUpdate& update) override;
   bool drawParameters() override {
+    const std::uint32_t seed = params.seed();
     const bool changed = SimulationNode::drawParameters();
+    if (params.seed() != seed) {
+      this->reset();
+    }
     if (this->model) {
       SimulationNode::drawSubSteps(this->model->subSteps());
     }
@@ -109,6 +116,7 @@ template <class T>
 void ReactionDiffusionNode<T>::resetModel(Mesh* mesh, bool meshChanged, std::vector<float> u0, std::vector<float> v0) {
   this->stop();
   if (this->model && !meshChanged) {
+    this->model->setParams(params);
     this->model->setInitial(u0, v0);
     this->stateWasReset();
   } else {

@@ -1,19 +1,25 @@
 // ReactionDiffusionParams: the parameter base of every reaction model — a "Reactions" group for the
-// reaction rates and a "Diffusion" group for the two diffusion coefficients. Copyable: a model keeps
-// the copy taken when it was built.
+// reaction rates, a "Diffusion" group for the two diffusion coefficients and a "Start" group with the
+// seed of the default initial arrays (1 unless set). Copyable: a model keeps the copy it was given.
 #pragma once
+
+#include <cstdint>
 
 #include "node/iparameters.h"
 #include "node/parameter_group.h"
 
 class ReactionDiffusionParams : public IParameters {
  public:
-  // Both groups, always both; true when either reported a change.
+  ReactionDiffusionParams();
+
+  // The three groups, always all, and "New seed"; true when any reported a change.
   bool draw() override;
-  std::vector<ParameterGroup*> groups() override { return {&reactions, &diffusion}; }
+  std::vector<ParameterGroup*> groups() override { return {&reactions, &diffusion, &start}; }
+  std::uint32_t seed() const;
 
   ParameterGroup reactions{"Reactions"};
   ParameterGroup diffusion{"Diffusion"};
+  ParameterGroup start{"Start"};
 
  protected:
   // Rows of the parameter tables, all "%0.5f" unless given.

@@ -2,6 +2,8 @@
 // changes only the display, and a "Selection" group whose edits re-run the selection.
 #pragma once
 
+#include <cstdint>
+
 #include "node/iparameters.h"
 #include "node/parameter_group.h"
 
@@ -27,6 +29,11 @@ class RandomSelectionParams : public SelectionParams {
   int vertices() const { return selection.getInt("vertices"); }
   // Rejected draws after which the selection stops short.
   int maxFails() const { return selection.getInt("max fails"); }
+  // Where the draws start (1 unless set; a node from the menus gets a fresh one).
+  std::uint32_t seed() const;
+
+  // The groups, then "New seed", which re-runs the selection like any edit.
+  bool draw() override;
 };
 
 class ThresholdSelectionParams : public SelectionParams {

@@ -40,14 +40,14 @@ class Venation {
   using SegmentQueue = boost::lockfree::spsc_queue<VeinSegment, boost::lockfree::capacity<queueCapacity>>;
 
   // roots are merged-vertex indices; one that lies outside the mesh or whose vertex belongs to no
-  // triangle is skipped (see skippedRoots). Runs are seeded from a random device; `seed` fixes the
-  // sequence for tests. mesh and params must outlive the model.
+  // triangle is skipped (see skippedRoots). The source draws start from the parameters' "seed", or
+  // from `seed` where one is given (tests). mesh and params must outlive the model.
   Venation(const HalfEdgeMesh& mesh, const VenationParams& params, std::span<const std::size_t> roots,
            std::optional<std::uint32_t> seed = std::nullopt);
 
   // Back to the state after construction with new roots and new sources: the graph, the queue,
   // the growth region, the step count and the largest thickness start over, so a reset run
-  // behaves like a fresh one. The generator goes on with its sequence.
+  // behaves like a fresh one, the source draws too: the generator starts again from the seed.
   void reset(std::span<const std::size_t> roots);
 
   // One growth iteration: widen the region when due, grow, recompute thickness, remove sources,
@@ -113,6 +113,10 @@ class Venation {
   std::vector<char> included;                // by triangle index
   std::vector<std::size_t> includedList;     // in the order triangles were included
   std::vector<std::size_t> freshlyIncluded;  // added by the latest widening (the roots' at first)
+  // The seed a reset starts the draws from again.
+  std::uint32_t startSeed() const;
+
+  std::optional<std::uint32_t> fixedSeed;
   std::minstd_rand engine;
   std::uniform_real_distribution<float> realDraw{0.0f, 1.0f};
   std::uniform_int_distribution<std::size_t> triangleDraw;

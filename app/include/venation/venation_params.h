@@ -4,6 +4,7 @@
 // applies from the next step, also during a run.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "node/iparameters.h"
@@ -22,8 +23,10 @@ class VenationParams : public IParameters {
   float segmentLength() const { return veins.getFloat("segment length"); }
   float thicknessOfNewest() const { return veins.getFloat("thickness of newest"); }
   int thicknessBuildUp() const { return veins.getInt("thickness build-up"); }
+  // Where the source draws start (1 unless set; a node from the menus gets a fresh one).
+  std::uint32_t seed() const;
 
-  // The three groups in order; true when an entry was edited. ImGui.
+  // The three groups in order and "New seed" under "Sources"; true when an entry was edited. ImGui.
   bool draw() override;
   std::vector<ParameterGroup*> groups() override { return {&flowerGrowth, &sources, &veins}; }
 

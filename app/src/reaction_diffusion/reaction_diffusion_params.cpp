@@ -1,9 +1,13 @@
 #include "reaction_diffusion/reaction_diffusion_params.h"
 
-bool ReactionDiffusionParams::draw() {
-  const bool reactionsChanged = reactions.draw();
-  const bool diffusionChanged = diffusion.draw();
-  return reactionsChanged || diffusionChanged;
+#include "node/seed.h"
+
+ReactionDiffusionParams::ReactionDiffusionParams() {
+  addSeed(start);
+}
+
+std::uint32_t ReactionDiffusionParams::seed() const {
+  return seedOf(start);
 }
 
 // Defaults are stored as given, even outside the bounds: the widget limits only what the user enters.

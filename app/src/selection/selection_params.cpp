@@ -1,5 +1,7 @@
 #include "selection/selection_params.h"
 
+#include "node/seed.h"
+
 SelectionParams::SelectionParams() {
   view.add("wireframe", BoolParameter(false), true);
 }
@@ -12,6 +14,16 @@ bool SelectionParams::draw() {
 RandomSelectionParams::RandomSelectionParams() {
   selection.add("vertices", IntParameter(10, 1, unboundedIntMax, "%d"));
   selection.add("max fails", IntParameter(1000, 1, unboundedIntMax, "%d"));
+  addSeed(selection);
+}
+
+std::uint32_t RandomSelectionParams::seed() const {
+  return seedOf(selection);
+}
+
+bool RandomSelectionParams::draw() {
+  const bool changed = SelectionParams::draw();
+  return drawNewSeedButton(selection) || changed;
 }
 
 ThresholdSelectionParams::ThresholdSelectionParams() {

@@ -13,11 +13,6 @@ std::minstd_rand::result_type reducedSeed(std::uint32_t value) {
   return seed == 0 ? 1 : seed;
 }
 
-std::uint32_t deviceSeed() {
-  std::random_device device;
-  return device();
-}
-
 }  // namespace
 
 Venation::Venation(const HalfEdgeMesh& mesh, const VenationParams& params, std::span<const std::size_t> roots,
@@ -27,15 +22,23 @@ Venation::Venation(const HalfEdgeMesh& mesh, const VenationParams& params, std::
       unit(mesh.averageEdgeLength()),
       sourcesByTriangle(mesh.triangles().size()),
       included(mesh.triangles().size(), 0),
-      engine(reducedSeed(seed ? *seed : deviceSeed())),
+      fixedSeed(seed),
+      engine(reducedSeed(startSeed())),
       triangleDraw(0, mesh.triangles().size() - 1) {
   initRoots(roots);
   insertSources();
   publish();
 }
 
+std::uint32_t Venation::startSeed() const {
+  return fixedSeed ? *fixedSeed : params.seed();
+}
+
 void Venation::reset(std::span<const std::size_t> roots) {
   clearState();
+  engine.seed(reducedSeed(startSeed()));
+  realDraw.reset();
+  triangleDraw.reset();
   initRoots(roots);
   insertSources();
   publish();

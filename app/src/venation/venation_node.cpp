@@ -5,6 +5,7 @@
 #include "mesh/mesh.h"
 #include "node/input_update.h"
 #include "node/node_color.h"
+#include "node/seed.h"
 #include "selection/vertex_set.h"
 
 namespace {
@@ -20,6 +21,7 @@ VenationNode::VenationNode(int& nextId, norvale::webgpu::WGPUContext* context)
     : SimulationNode(context, nextId++, "Venation", nodeColor(NodeCategory::Venation)) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {"root vertices", PinType::VertexSelection}},
               {{"venation", PinType::Venation}});
+  params.sources.entry("seed").commit(freshSeed());
 }
 
 VenationNode::~VenationNode() {

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "reaction_diffusion/initial_values.h"
 #include "reaction_diffusion/reaction_diffusion_params.h"
 #include "reaction_diffusion/reactions/reaction_terms.h"
 
@@ -38,8 +39,8 @@ struct ActivatorInhibitor : ReactionTerms<ActivatorInhibitor> {
   static float steadyA(const Params& params);
   static float steadyH(const Params& params);
   // a: a* x (0.9 + 0.2 r) per vertex, r a fresh draw in [0, 1]; h: h* everywhere.
-  static std::vector<float> initialU(const Params& params, std::size_t n);
-  static std::vector<float> initialV(const Params& params, std::size_t n);
+  static std::vector<float> initialU(const Params& params, std::size_t n, InitialValueGenerator& random);
+  static std::vector<float> initialV(const Params& params, std::size_t n, InitialValueGenerator& random);
   static float diffusionU(const Params& params) { return params.diffusion.getFloat("Da"); }
   static float diffusionV(const Params& params) { return params.diffusion.getFloat("Dh"); }
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "reaction_diffusion/initial_values.h"
 #include "reaction_diffusion/reaction_diffusion_params.h"
 #include "reaction_diffusion/reactions/reaction_terms.h"
 
@@ -27,8 +28,8 @@ struct ActivatorInhibitorDing : ReactionTerms<ActivatorInhibitorDing> {
   static float rateV(const Rates& r, float a, float i) { return r.gI * a * a + r.I0 - r.uI * i; }
 
   // a: A0 x r per vertex, r a fresh draw in [0, 1]; i: I0 everywhere.
-  static std::vector<float> initialU(const Params& params, std::size_t n);
-  static std::vector<float> initialV(const Params& params, std::size_t n);
+  static std::vector<float> initialU(const Params& params, std::size_t n, InitialValueGenerator& random);
+  static std::vector<float> initialV(const Params& params, std::size_t n, InitialValueGenerator& random);
   static float diffusionU(const Params& params) { return params.diffusion.getFloat("Da"); }
   static float diffusionV(const Params& params) { return params.diffusion.getFloat("Di"); }
 };

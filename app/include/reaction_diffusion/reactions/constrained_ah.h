@@ -11,6 +11,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "reaction_diffusion/initial_values.h"
 #include "reaction_diffusion/reaction_diffusion_params.h"
 #include "reaction_diffusion/reactions/reaction_terms.h"
 
@@ -37,8 +38,8 @@ struct ConstrainedAH : ReactionTerms<ConstrainedAH> {
   }
 
   // u: 20 % to 80 % of "u max" per vertex; v: 10 % to 90 % of "v max"; a fresh draw per vertex.
-  static std::vector<float> initialU(const Params& params, std::size_t n);
-  static std::vector<float> initialV(const Params& params, std::size_t n);
+  static std::vector<float> initialU(const Params& params, std::size_t n, InitialValueGenerator& random);
+  static std::vector<float> initialV(const Params& params, std::size_t n, InitialValueGenerator& random);
   static float diffusionU(const Params& params) { return params.diffusion.getFloat("Du"); }
   static float diffusionV(const Params& params) { return params.diffusion.getFloat("Dv"); }
 

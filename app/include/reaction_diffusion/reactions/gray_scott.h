@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "reaction_diffusion/initial_values.h"
 #include "reaction_diffusion/reaction_diffusion_params.h"
 #include "reaction_diffusion/reactions/reaction_terms.h"
 
@@ -25,8 +26,8 @@ struct GrayScott : ReactionTerms<GrayScott> {
   static float rateU(const Rates& r, float a, float b) { return -a * b * b + r.feed * (1.0f - a); }
   static float rateV(const Rates& r, float a, float b) { return a * b * b - (r.kill + r.feed) * b; }
 
-  static std::vector<float> initialU(const Params& params, std::size_t n);
-  static std::vector<float> initialV(const Params& params, std::size_t n);
+  static std::vector<float> initialU(const Params& params, std::size_t n, InitialValueGenerator& random);
+  static std::vector<float> initialV(const Params& params, std::size_t n, InitialValueGenerator& random);
   static float diffusionU(const Params& params) { return params.diffusion.getFloat("Da"); }
   static float diffusionV(const Params& params) { return params.diffusion.getFloat("Db"); }
 };

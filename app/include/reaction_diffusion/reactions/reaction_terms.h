@@ -4,7 +4,7 @@
 //   Params                      parameter set (ReactionDiffusionParams), defaults from its constructor
 //   Rates                       the reaction entries of a Params, read once per step
 //   rateU(rates, u, v)          reaction rate of the first species at one vertex (rateV: second)
-//   initialU(params, n)         default initial arrays (initialV likewise)
+//   initialU(params, n, random) default initial arrays drawn from `random` (initialV likewise)
 //   diffusionU(params)          diffusion coefficients (diffusionV likewise)
 //   title                       the model's name in menus and titles
 //

@@ -10,15 +10,15 @@
 
 class RandomSelection : public SelectionModel {
  public:
-  // Seeds the minimal standard generator from a random device, so every model draws differently,
-  // then computes. params must outlive the model (the node owns both).
+  // Computes at once. params must outlive the model (the node owns both).
   RandomSelection(std::shared_ptr<const HalfEdgeMesh> mesh, std::shared_ptr<const std::vector<float>> acceptance,
                   const RandomSelectionParams& params);
 
   // Empties the selection, then draws a vertex and a number r in [0, 1) and accepts the vertex when
   // its value is greater than r, until min("vertices", vertex count) are selected or more than
   // "max fails" draws were rejected. Values of 1 or more are always accepted, of 0 or less never.
-  // Each call continues the generator's sequence.
+  // Every call starts the minimal standard generator afresh from "seed": the same seed, values and
+  // parameters select the same vertices.
   void compute() override;
 
   // Rejected draws of the last compute.

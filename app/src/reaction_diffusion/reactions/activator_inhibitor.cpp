@@ -36,16 +36,16 @@ float ActivatorInhibitor::steadyH(const Params& params) {
   return (r.rhoH * a * a + r.rhoH0) / r.muH;
 }
 
-std::vector<float> ActivatorInhibitor::initialU(const Params& params, std::size_t n) {
+std::vector<float> ActivatorInhibitor::initialU(const Params& params, std::size_t n, InitialValueGenerator& random) {
   const float a = steadyA(params);
   std::vector<float> values(n);
-  InitialValueGenerator& random = initialValueGenerator();
   for (float& value : values) {
     value = a * (0.9f + 0.2f * random.nextUnit());
   }
   return values;
 }
 
-std::vector<float> ActivatorInhibitor::initialV(const Params& params, std::size_t n) {
+std::vector<float> ActivatorInhibitor::initialV(const Params& params, std::size_t n,
+                                                InitialValueGenerator& /*random*/) {
   return std::vector<float>(n, steadyH(params));
 }

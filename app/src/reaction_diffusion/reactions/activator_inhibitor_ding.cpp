@@ -24,16 +24,17 @@ ActivatorInhibitorDing::Rates::Rates(const Params& params)
       uA(params.reactions.getFloat("uA")),
       uI(params.reactions.getFloat("uI")) {}
 
-std::vector<float> ActivatorInhibitorDing::initialU(const Params& params, std::size_t n) {
+std::vector<float> ActivatorInhibitorDing::initialU(const Params& params, std::size_t n,
+                                                    InitialValueGenerator& random) {
   const float A0 = params.reactions.getFloat("A0");
   std::vector<float> a(n);
-  InitialValueGenerator& random = initialValueGenerator();
   for (float& value : a) {
     value = A0 * static_cast<float>(random.next()) / static_cast<float>(InitialValueGenerator::maxValue);
   }
   return a;
 }
 
-std::vector<float> ActivatorInhibitorDing::initialV(const Params& params, std::size_t n) {
+std::vector<float> ActivatorInhibitorDing::initialV(const Params& params, std::size_t n,
+                                                    InitialValueGenerator& /*random*/) {
   return std::vector<float>(n, params.reactions.getFloat("I0"));
 }

@@ -36,9 +36,9 @@ ConstrainedAH::Rates::Rates(const Params& params)
 
 namespace {
 // (low + span x r) % of `maximum` per vertex, r a fresh draw in [0, 1].
-std::vector<float> percentOfMaximum(float low, float span, float maximum, std::size_t n) {
+std::vector<float> percentOfMaximum(float low, float span, float maximum, std::size_t n,
+                                    InitialValueGenerator& random) {
   std::vector<float> values(n);
-  InitialValueGenerator& random = initialValueGenerator();
   for (float& value : values) {
     value = (low + span * random.nextUnit()) * maximum / 100.0f;
   }
@@ -46,12 +46,12 @@ std::vector<float> percentOfMaximum(float low, float span, float maximum, std::s
 }
 }  // namespace
 
-std::vector<float> ConstrainedAH::initialU(const Params& params, std::size_t n) {
-  return percentOfMaximum(20.0f, 60.0f, params.reactions.getFloat("u max"), n);
+std::vector<float> ConstrainedAH::initialU(const Params& params, std::size_t n, InitialValueGenerator& random) {
+  return percentOfMaximum(20.0f, 60.0f, params.reactions.getFloat("u max"), n, random);
 }
 
-std::vector<float> ConstrainedAH::initialV(const Params& params, std::size_t n) {
-  return percentOfMaximum(10.0f, 80.0f, params.reactions.getFloat("v max"), n);
+std::vector<float> ConstrainedAH::initialV(const Params& params, std::size_t n, InitialValueGenerator& random) {
+  return percentOfMaximum(10.0f, 80.0f, params.reactions.getFloat("v max"), n, random);
 }
 
 void ConstrainedAH::computeColors(const Params& /*params*/, std::span<const float> u, std::span<const float> v,

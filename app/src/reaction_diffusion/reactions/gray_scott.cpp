@@ -12,13 +12,12 @@ GrayScott::Params::Params(float feed, float kill, float Da, float Db) {
 GrayScott::Rates::Rates(const Params& params)
     : feed(params.reactions.getFloat("feed")), kill(params.reactions.getFloat("kill")) {}
 
-std::vector<float> GrayScott::initialU(const Params& /*params*/, std::size_t n) {
+std::vector<float> GrayScott::initialU(const Params& /*params*/, std::size_t n, InitialValueGenerator& /*random*/) {
   return std::vector<float>(n, 1.0f);
 }
 
-std::vector<float> GrayScott::initialV(const Params& /*params*/, std::size_t n) {
+std::vector<float> GrayScott::initialV(const Params& /*params*/, std::size_t n, InitialValueGenerator& random) {
   std::vector<float> v(n);
-  InitialValueGenerator& random = initialValueGenerator();
   for (float& value : v) {
     value = random.nextUnit() > 0.9f ? 1.0f : 0.0f;
   }

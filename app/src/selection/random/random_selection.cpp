@@ -5,27 +5,20 @@
 static_assert(std::minstd_rand::multiplier == 48271 && std::minstd_rand::modulus == 2147483647,
               "the minimal standard generator");
 
-namespace {
-// The generator's state must lie in [1, 2147483646]: a device value is reduced into it.
-std::minstd_rand::result_type seedFromDevice() {
-  std::random_device device;
-  const std::minstd_rand::result_type seed = device() % std::minstd_rand::modulus;
-  return seed == 0 ? 1 : seed;
-}
-}  // namespace
-
 RandomSelection::RandomSelection(std::shared_ptr<const HalfEdgeMesh> mesh,
                                  std::shared_ptr<const std::vector<float>> acceptance,
                                  const RandomSelectionParams& params)
     : SelectionModel(std::move(mesh), std::move(acceptance)),
       params(params),
-      engine(seedFromDevice()),
       vertexDraw(0, this->mesh->vertices().size() - 1) {
   compute();
 }
 
 void RandomSelection::compute() {
   reset();
+  engine.seed(params.seed());
+  acceptanceDraw.reset();
+  vertexDraw.reset();
   const std::vector<float>& acceptance = *values;
   const std::size_t target = std::min(static_cast<std::size_t>(std::max(params.vertices(), 0)), acceptance.size());
   // Widened, so "max fails" at the int maximum still ends.

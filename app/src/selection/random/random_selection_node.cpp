@@ -1,7 +1,11 @@
 #include "selection/random/random_selection_node.h"
 
+#include "node/seed.h"
+
 RandomSelectionNode::RandomSelectionNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : SelectionNode(nextId, context, "Random selection", "acceptance probability") {}
+    : SelectionNode(nextId, context, "Random selection", "acceptance probability") {
+  params.selection.entry("seed").commit(freshSeed());
+}
 
 std::shared_ptr<SelectionModel> RandomSelectionNode::makeModel(std::shared_ptr<const HalfEdgeMesh> mesh,
                                                                std::shared_ptr<const std::vector<float>> values) {
