@@ -30,6 +30,14 @@ using project_testing::ProjectTest;
 using project_testing::setEveryParameter;
 using testing_support::readFile;
 
+// Writes the file `good` with one edit to path, and opens it.
+ProjectLoad openEdited(const fs::path& path, nlohmann::json file, const std::function<void(nlohmann::json&)>& edit,
+                       norvale::webgpu::WGPUContext* context) {
+  edit(file);
+  std::ofstream(path) << file.dump();
+  return loadProject(path, context);
+}
+
 // Walks the menu table, so a node kind added to a menu is covered here without a new test.
 TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
   // What the view lends to the nodes that follow the 3D view (painting).
@@ -244,10 +252,7 @@ TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    nlohmann::json file = good;
-    c.edit(file);
-    std::ofstream(path) << file.dump();
-    const ProjectLoad opened = loadProject(path, context);
+    const ProjectLoad opened = openEdited(path, good, c.edit, context);
     EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
     ASSERT_EQ(opened.graph != nullptr, c.opens) << opened.message;
     if (c.opens) {
@@ -321,10 +326,7 @@ TEST_F(ProjectTest, NumbersBeyondFloatsAndColoursOutsideZeroToOneAreBoundedOrRef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    nlohmann::json file = good;
-    c.edit(file);
-    std::ofstream(path) << file.dump();
-    const ProjectLoad opened = loadProject(path, context);
+    const ProjectLoad opened = openEdited(path, good, c.edit, context);
     EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
     ASSERT_EQ(opened.graph != nullptr, c.opens) << opened.message;
     if (c.opens) {

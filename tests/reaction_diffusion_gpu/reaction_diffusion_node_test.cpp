@@ -42,21 +42,14 @@ struct StepCounter : ReactionTerms<StepCounter> {
 };
 
 // A reaction that overflows: u grows 61-fold per iteration (rate 100 u over the midpoint step 0.1), so
-// from 1 it passes float's largest value within a few dozen iterations.
-struct Overflow : ReactionTerms<Overflow> {
+// from 1 it passes float's largest value within a few dozen iterations. The rest as the step counter.
+struct Overflow : StepCounter {
   static constexpr const char* title = "Overflow";
-  using Params = StepCounter::Params;
-  using Rates = StepCounter::Rates;
   static float rateU(const Rates&, float u, float) { return 100.0f * u; }
   static float rateV(const Rates&, float, float) { return 0.0f; }
   static std::vector<float> initialU(const Params&, std::size_t n, InitialValueGenerator&) {
     return std::vector<float>(n, 1.0f);
   }
-  static std::vector<float> initialV(const Params&, std::size_t n, InitialValueGenerator&) {
-    return std::vector<float>(n, 0.0f);
-  }
-  static float diffusionU(const Params& p) { return p.diffusion.getFloat("Du"); }
-  static float diffusionV(const Params& p) { return p.diffusion.getFloat("Dv"); }
 };
 
 template <class T>
