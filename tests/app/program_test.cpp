@@ -263,7 +263,7 @@ void saveThroughTheRoad(const std::string& display, const Regions& regions, cons
   const std::optional<Rect> save = findFirstWord(*shot, "Save", params);
   ASSERT_TRUE(pathLabel && save) << "no path field or Save button in the export's panel";
   clickAt(display, pathLabel->x0 - 60, pathLabel->centerY());
-  runCommand(std::string("xdotool type --delay 40 ") + name, display);
+  typeAndWaitUntilSettled(display, name, params);
   clickAt(display, save->centerX(), save->centerY());
   shot = screenshotUntil(display, 10s,
                          [&](const Image& s) { return findFirstWord(s, "successful.", params).has_value(); });
