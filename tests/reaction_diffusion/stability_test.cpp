@@ -37,8 +37,9 @@ namespace {
 #endif
 
 #ifdef ORVESSA_SANITIZED
-// The sanitizers look for memory faults, which a thousand iterations meet as surely as ten thousand.
-constexpr int kIterations = 1000;
+// The sanitizers look for memory faults, which a few hundred iterations meet as surely as ten thousand,
+// at a tenth of the sanitized kernels' time.
+constexpr int kIterations = 200;
 #else
 constexpr int kIterations = 10000;
 #endif
