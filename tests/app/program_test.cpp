@@ -215,10 +215,15 @@ TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {
   // The iteration count is the number left of the first "elapsed".
   const Rect counter{params.x0, elapsed->y0 - 2, elapsed->x0 - 2, elapsed->y1 + 2};
 
+  // Before the first iteration the view is one colour. A new node starts from a seed of its own, and
+  // some grow spots that settle within the first seconds, so the run shows as the pattern appearing
+  // against that start, and as the counter rising.
+  const std::optional<Image> unplayed = testsupport::screenshot(display);
+  ASSERT_TRUE(unplayed);
   clickAt(display, play->centerX(), play->centerY());
   std::this_thread::sleep_for(2s);
   const auto [early, later] = twoShots(display, 1500ms);
-  EXPECT_GT(differingPixels(early, later, view), 200) << "the pattern does not change while playing";
+  EXPECT_GT(differingPixels(*unplayed, later, view), 200) << "the view does not show the run";
   EXPECT_GT(differingPixels(early, later, counter), 0) << "the iteration counter does not rise";
   const std::optional<Rect> stop = findFirstWord(later, "Stop", params);
   ASSERT_TRUE(stop) << "no Stop button while playing";
