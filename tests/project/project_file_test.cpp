@@ -30,12 +30,16 @@ using project_testing::ProjectTest;
 using project_testing::setEveryParameter;
 using testing_support::readFile;
 
-// Writes the file `good` with one edit to path, and opens it.
+// Writes the file `good` with one edit to path and opens it; the open's message must hold `message`, and
+// the file must open or be refused as `opens` says.
 ProjectLoad openEdited(const fs::path& path, nlohmann::json file, const std::function<void(nlohmann::json&)>& edit,
-                       norvale::webgpu::WGPUContext* context) {
+                       norvale::webgpu::WGPUContext* context, const std::string& message, bool opens) {
   edit(file);
   std::ofstream(path) << file.dump();
-  return loadProject(path, context);
+  ProjectLoad opened = loadProject(path, context);
+  EXPECT_NE(opened.message.find(message), std::string::npos) << opened.message;
+  EXPECT_EQ(opened.graph != nullptr, opens) << opened.message;
+  return opened;
 }
 
 // Walks the menu table, so a node kind added to a menu is covered here without a new test.
@@ -252,10 +256,8 @@ TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProjectLoad opened = openEdited(path, good, c.edit, context);
-    EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
-    ASSERT_EQ(opened.graph != nullptr, c.opens) << opened.message;
-    if (c.opens) {
+    const ProjectLoad opened = openEdited(path, good, c.edit, context, c.message, c.opens);
+    if (c.opens && opened.graph) {
       const auto& reopened = dynamic_cast<const ColorTextureNode&>(*opened.graph->selectedNode());
       EXPECT_EQ(reopened.size, 2048);
       EXPECT_EQ(reopened.padding, std::string(c.message).empty() ? 3 : 16);
@@ -326,10 +328,8 @@ TEST_F(ProjectTest, NumbersBeyondFloatsAndColoursOutsideZeroToOneAreBoundedOrRef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProjectLoad opened = openEdited(path, good, c.edit, context);
-    EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
-    ASSERT_EQ(opened.graph != nullptr, c.opens) << opened.message;
-    if (c.opens) {
+    const ProjectLoad opened = openEdited(path, good, c.edit, context, c.message, c.opens);
+    if (c.opens && opened.graph) {
       auto& reopened = *opened.graph->selectedNode();
       for (ParameterGroup* group : reopened.parameterGroups()) {
         if (group->name == colourGroup) {

@@ -98,6 +98,22 @@ float largestMagnitude(ValueRange range) {
   return std::max(std::abs(range.min), std::abs(range.max));
 }
 
+// Steps the model kIterations times or until a step is not finite; afterEach(model) runs after every
+// finite step.
+template <class Model, class Step, class AfterEach>
+Outcome runSteps(Model& model, Step step, AfterEach afterEach) {
+  Outcome outcome;
+  outcome.subSteps = model.subSteps();
+  for (; outcome.iterations < kIterations; ++outcome.iterations) {
+    outcome.health = step(model);
+    if (outcome.health != StateHealth::Finite) {
+      break;
+    }
+    afterEach(model, outcome);
+  }
+  return outcome;
+}
+
 // The default arrays of the default seed (1).
 template <class T>
 Row reactionRow(const HalfEdgeMesh& mesh, Coefficients corner) {
@@ -106,15 +122,13 @@ Row reactionRow(const HalfEdgeMesh& mesh, Coefficients corner) {
   auto [u0, v0] = initialArrays<T>(params, mesh.vertices().size(), nullptr, nullptr);
   return {std::string(T::title) + ", " + coefficientsName(corner), true, [&mesh, params, u0, v0] {
             ReactionDiffusion<T> model(mesh, params, u0, v0);
-            Outcome outcome;
-            outcome.subSteps = model.subSteps();
-            for (; outcome.iterations < kIterations; ++outcome.iterations) {
-              outcome.health = model.iterate();
-              if (outcome.health != StateHealth::Finite) {
-                return outcome;
-              }
-              outcome.largest =
-                  std::max({outcome.largest, largestMagnitude(model.uRange()), largestMagnitude(model.vRange())});
+            Outcome outcome = runSteps(
+                model, [](ReactionDiffusion<T>& m) { return m.iterate(); },
+                [](const ReactionDiffusion<T>& m, Outcome& o) {
+                  o.largest = std::max({o.largest, largestMagnitude(m.uRange()), largestMagnitude(m.vRange())});
+                });
+            if (outcome.health != StateHealth::Finite) {
+              return outcome;
             }
             const ValueRange u = model.uRange();
             outcome.spread = u.max - u.min;
@@ -130,14 +144,8 @@ Row diffusionRow(const HalfEdgeMesh& mesh, Coefficients corner) {
   return {"Diffusion, D = " + std::to_string(D), false, [&mesh, D] {
             DiffusionParams params(D);
             Diffusion model(mesh, stepping::field(mesh.vertices().size(), 5, 0.0f, 1.0f), &params);
-            Outcome outcome;
-            outcome.subSteps = model.subSteps();
-            for (; outcome.iterations < kIterations; ++outcome.iterations) {
-              outcome.health = model.step();
-              if (outcome.health != StateHealth::Finite) {
-                return outcome;
-              }
-            }
+            Outcome outcome = runSteps(
+                model, [](Diffusion& m) { return m.step(); }, [](const Diffusion&, Outcome&) {});
             for (float value : model.concentrations()) {
               outcome.largest = std::max(outcome.largest, std::abs(value));
             }
