@@ -349,11 +349,15 @@ TEST_F(Road, ATypicalSessionFromPetalToPatternVeinsPaintAndFiles) {
     const std::optional<Rect> elapsed = findFirstWord(*shot, "elapsed", params);
     ASSERT_TRUE(elapsed) << "no counter in the panel";
     const Rect counter{params.x0, elapsed->y0 - 2, elapsed->x0 - 2, elapsed->y1 + 2};
+    // A new node starts from a seed of its own, and some grow spots that settle within the first
+    // seconds: the run shows as the pattern appearing against the unplayed view, and as the counter
+    // rising.
     const Image fresh = *shot;
     press("Play");
     std::this_thread::sleep_for(2s);
     const auto [early, later] = twoShots(display, 1500ms);
-    EXPECT_GT(differingPixels(early, later, view), 200) << "the pattern does not change while playing";
+    EXPECT_GT(differingPixels(fresh, later, view), 200) << "the view does not show the run";
+    EXPECT_GT(differingPixels(early, later, counter), 0) << "the iteration counter does not rise";
     press("Stop");
     std::this_thread::sleep_for(1s);
     shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Play", params).has_value(); });
