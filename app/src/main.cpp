@@ -12,9 +12,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "camera/camera.h"
 #include "camera/camera_controller.h"
+#include "file/data_folder.h"
 #include "frame/frame_pacer.h"
 #include "glfw/glfw_factory.h"
 #include "gui/gui_renderer.h"
@@ -41,6 +43,8 @@ gui::GuiRenderer guiRenderer;
 FramePacer framePacer;
 std::uint64_t eventsSeen = 0;
 std::string shownTitle = "Orvessa";
+// The close button raised a question; its popup needs the frames an event brings.
+bool closeAsked = false;
 
 struct Icon {
   unsigned width = 0;
@@ -73,12 +77,16 @@ NextFrame frame() {
     glfwSetWindowTitle(windowFactory.getWindow(), title.c_str());
     shownTitle = std::move(title);
   }
+  // "Save" or "Discard" answered the question the close button raised.
+  if (nodeView->closeApproved()) {
+    glfwSetWindowShouldClose(windowFactory.getWindow(), GLFW_TRUE);
+  }
   // Key events held back from this frame go to the GUI now, for the next one to read.
   WindowInput& input = WindowInput::get();
   input.endFrame();
 
   FrameDemand demand;
-  demand.newEvents = input.eventCount() != eventsSeen;
+  demand.newEvents = input.eventCount() != eventsSeen || std::exchange(closeAsked, false);
   eventsSeen = input.eventCount();
   demand.heldInput = input.hasPendingInput();
   demand.buttonOrKeyDown = buttonOrKeyDown();
@@ -96,7 +104,7 @@ int main(int argc, char** argv) {
     std::cout << "Usage: orvessa [project.orvessa]" << std::endl;
     return EXIT_FAILURE;
   }
-  const std::filesystem::path iconPath = std::filesystem::current_path() / "data" / "icon.png";
+  const std::filesystem::path iconPath = dataFolder() / "icon.png";
   Icon icon;
   icon.error = lodepng_decode32_file(&icon.pixels, &icon.width, &icon.height, iconPath.c_str());
 
@@ -145,6 +153,13 @@ int main(int argc, char** argv) {
     objectProgram->init(nullptr);
     objectProgram->setGuiRecorder([](WGPURenderPassEncoder pass, std::uint32_t width, std::uint32_t height) {
       guiRenderer.render(ImGui::GetDrawData(), pass, width, height);
+    });
+    // The close button does not throw unsaved work away: the view asks first.
+    glfwSetWindowCloseCallback(windowFactory.getWindow(), [](GLFWwindow* window) {
+      if (!nodeView->requestClose()) {
+        glfwSetWindowShouldClose(window, GLFW_FALSE);
+        closeAsked = true;
+      }
     });
     windowFactory.show();
     windowFactory.run(frame);

@@ -425,4 +425,25 @@ int NodeViewTest::selectedCount() const {
   return count;
 }
 
+bool NodeViewTest::restartWith(std::string_view project) {
+  view->release();
+  view.reset();
+  WindowInput& input = WindowInput::get();
+  view = std::make_unique<NodeView>(norvale::webgpu::testing::gpuContext(), &camera, input);
+  input.publishCurrentSize();
+  view->init();
+  const bool opened = view->openProject(project);
+  idle(2);
+  return opened;
+}
+
+void NodeViewTest::answerUnsavedQuestion(const char* button) {
+  ImGuiWindow* popup = topPopup();
+  ASSERT_NE(popup, nullptr) << "no question before the graph is replaced";
+  ASSERT_TRUE(findText(*popup, "unsaved"));
+  const std::optional<ImRect> place = findText(*popup, button);
+  ASSERT_TRUE(place) << "no \"" << button << "\"";
+  click(place->GetCenter());
+}
+
 }  // namespace node_view_testing

@@ -97,6 +97,11 @@ class NodeViewTest : public ::testing::Test {
     return dynamic_cast<T*>(clickMenuItem(menu, item));
   }
   Node* clickMenuItem(const char* menu, const char* item);
+  // Replaces the view with a new one that opens the project before its first frame, as the program
+  // does with a project named on its command line. Returns whether it opened.
+  bool restartWith(std::string_view project);
+  // Clicks `button` in the question about unsaved changes, which must be the innermost popup.
+  void answerUnsavedQuestion(const char* button);
   // Right-clicks the node's title and returns the popup that opened, or null.
   ImGuiWindow* openContextMenu(const Node& node);
 

@@ -68,29 +68,22 @@ TEST_F(NodeViewTest, ShortcutsSaveToATypedPathStartAnewAndOpenIt) {
   EXPECT_EQ(view->windowTitle(), "Orvessa - petal.orvessa");
 }
 
-// Work no file holds is not thrown away by one key: New and Open ask first.
+// Work no file holds is not thrown away by one key or the close button: New, Open and closing ask
+// "Save", "Discard" or "Cancel" first.
 TEST_F(NodeViewTest, NewAndOpenAskBeforeDiscardingUnsavedChanges) {
   ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
   idle();
   ASSERT_TRUE(view->hasUnsavedChanges());
-  auto answer = [&](const char* button) {
-    ImGuiWindow* popup = topPopup();
-    ASSERT_NE(popup, nullptr) << "no question before the graph is replaced";
-    ASSERT_TRUE(findText(*popup, "unsaved"));
-    const std::optional<ImRect> place = findText(*popup, button);
-    ASSERT_TRUE(place) << "no \"" << button << "\"";
-    click(place->GetCenter());
-  };
 
   pressShortcut('N');
   EXPECT_EQ(nodeCount(*view), 2u);
-  answer("Cancel");
+  answerUnsavedQuestion("Cancel");
   idle();
   EXPECT_EQ(topPopup(), nullptr);
   EXPECT_EQ(nodeCount(*view), 2u) << "Cancel kept the graph";
 
   pressShortcut('O');
-  answer("Discard them");
+  answerUnsavedQuestion("Discard");
   ImGuiWindow* pathPopup = topPopup();
   ASSERT_NE(pathPopup, nullptr);
   EXPECT_TRUE(findText(*pathPopup, "Open project:")) << "Open asks for the path once the changes may go";
@@ -103,6 +96,88 @@ TEST_F(NodeViewTest, NewAndOpenAskBeforeDiscardingUnsavedChanges) {
   idle();
   pressShortcut('N');  // saved: nothing to ask
   EXPECT_EQ(nodeCount(*view), 1u);
+}
+
+// "Save" in the question saves first (asking for a path when there is no file yet) and goes on only
+// once the file is written.
+TEST_F(NodeViewTest, SaveInTheQuestionSavesBeforeGoingOn) {
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  idle();
+  pressShortcut('N');
+  answerUnsavedQuestion("Save");
+  ASSERT_NE(topPopup(), nullptr);
+  ASSERT_TRUE(findText(*topPopup(), "Save project as:")) << "no file yet: Save asks for one";
+  typeLine("asked");
+  EXPECT_TRUE(fs::exists("asked.orvessa")) << view->projectMessage();
+  EXPECT_EQ(nodeCount(*view), 1u) << "New followed the save";
+
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  view->saveProjectAs("second");
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  idle();
+  pressShortcut('N');
+  answerUnsavedQuestion("Save");  // with a file: saved there at once
+  EXPECT_EQ(nodeCount(*view), 1u);
+  EXPECT_EQ(json::parse(fileText("second.orvessa"))["nodes"].size(), 3u);
+}
+
+struct CloseAnswer {
+  const char* button;
+  bool closes;
+  std::size_t savedNodes;  // in the file afterwards
+};
+
+class CloseQuestion : public NodeViewTest, public ::testing::WithParamInterface<CloseAnswer> {};
+
+TEST_P(CloseQuestion, TheCloseButtonAsksWhileChangesAreUnsaved) {
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  idle();
+  ASSERT_TRUE(view->saveProjectAs("closing"));
+  idle();
+  ASSERT_FALSE(view->hasUnsavedChanges());
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  idle();
+
+  EXPECT_FALSE(view->requestClose());
+  idle(2);  // the question opens, then shows
+  answerUnsavedQuestion(GetParam().button);
+  EXPECT_EQ(view->closeApproved(), GetParam().closes);
+  EXPECT_EQ(json::parse(fileText("closing.orvessa"))["nodes"].size(), GetParam().savedNodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQuestion,
+                         ::testing::Values(CloseAnswer{"Cancel", false, 2}, CloseAnswer{"Discard", true, 2},
+                                           CloseAnswer{"Save", true, 3}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(NodeViewTest, NothingUnsavedClosesAtOnce) {
+  EXPECT_TRUE(view->requestClose());
+  EXPECT_TRUE(view->closeApproved());
+}
+
+// Looking at another node changes nothing of the work; a project opened before the first frame (from
+// the command line) shows the node it was saved with, unchanged.
+TEST_F(NodeViewTest, TheViewedNodeIsKeptButIsNotAnEdit) {
+  auto* ramp = addFromMenu<ValueRampNode>("Transform", "Value ramp");
+  ASSERT_NE(ramp, nullptr);
+  idle();
+  ASSERT_TRUE(view->saveProjectAs("viewed"));
+  view->selectNode(root());
+  idle();
+  EXPECT_FALSE(view->hasUnsavedChanges()) << "selecting a node marked the project changed";
+
+  ASSERT_TRUE(view->saveProjectAs("viewed"));  // now viewing the mesh node
+  ASSERT_TRUE(restartWith("viewed"));
+  EXPECT_EQ(view->getSelectedNode(), root());
+  view->selectNode(view->graph().findNode(ramp->id));
+  ASSERT_TRUE(view->saveProjectAs("viewed"));  // and now the ramp
+
+  ASSERT_TRUE(restartWith("viewed"));
+  EXPECT_NE(dynamic_cast<ValueRampNode*>(view->getSelectedNode()), nullptr) << "the saved view is not shown";
+  EXPECT_EQ(view->windowTitle(), "Orvessa - viewed.orvessa");
+  view->selectNode(root());
+  idle();
+  EXPECT_EQ(view->windowTitle(), "Orvessa - viewed.orvessa");
 }
 
 TEST_F(NodeViewTest, SaveAsAsksForAPathEvenWithAFile) {

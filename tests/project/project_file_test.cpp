@@ -97,7 +97,7 @@ TEST_F(ProjectTest, CustomMeshIsStoredRelativeOnlyBesideOrBelowTheProject) {
     const char* projectIn;  // folder of the project, in the temporary folder
     std::string stored;     // what the file holds
   };
-  const fs::path preset = fs::absolute("data/mimulus.ply");
+  const fs::path preset = fs::path(ORVESSA_SOURCE_DIR) / "data/mimulus.ply";
   const std::vector<Case> cases = {
       {"beside", "work/petal.ply", "work", "petal.ply"},
       {"below", "work/meshes/petal.ply", "work", "meshes/petal.ply"},
@@ -158,7 +158,7 @@ TEST_F(ProjectTest, TheShownMeshIsSavedWhilePanelEditsAreUnfinished) {
 
 TEST_F(ProjectTest, ProjectAndItsMeshMoveTogether) {
   fs::create_directories(folder.path / "before");
-  fs::copy_file("data/mimulus.ply", folder.path / "before/petal.ply");
+  fs::copy_file(fs::path(ORVESSA_SOURCE_DIR) / "data/mimulus.ply", folder.path / "before/petal.ply");
   NodeGraph graph(context);
   auto* mesh = graph.addNode<MeshNode>();
   mesh->customPath = (folder.path / "before/petal.ply").string();

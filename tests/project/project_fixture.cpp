@@ -109,7 +109,7 @@ void ProjectTest::SetUp() {
   context = norvale::webgpu::testing::gpuContext();
   ASSERT_GPU_CONTEXT(context);
   previous = std::filesystem::current_path();
-  std::filesystem::current_path(ORVESSA_SOURCE_DIR);
+  std::filesystem::current_path(folder.path);
 }
 
 void ProjectTest::TearDown() {

@@ -30,7 +30,8 @@ void setEveryParameter(Node& node);
 // A graph whose Mesh node shows the preset with that index.
 MeshNode* addMesh(NodeGraph& graph, int preset);
 
-// Runs in the checkout, whose "data" folder holds the presets the Mesh node reads.
+// Runs in a folder of its own, without a "data" folder: the presets are found beside the program,
+// wherever it was started from.
 class ProjectTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -66,6 +66,10 @@ class NodeView : public Observer<WindowResizeEvent> {
   bool saveProject();
   bool saveProjectAs(std::string_view typedPath);
   const std::string& projectMessage() const { return message; }
+  // The window's close button. Without unsaved changes it may close at once (true); with them, the
+  // view asks "Save", "Discard" or "Cancel" first and closeApproved turns true after the first two.
+  bool requestClose();
+  bool closeApproved() const { return closeAllowed; }
   // "Orvessa", then the project file's name and " *" while it has unsaved changes.
   std::string windowTitle() const;
   // Whether the graph differs from the file it was opened from or last saved to (from a new project
@@ -85,13 +89,17 @@ class NodeView : public Observer<WindowResizeEvent> {
   void drawFileMenu();
   void handleFileShortcuts();
   void drawPathPopup();
-  // New and Open replace the graph: with unsaved changes, only after "Discard them" in a popup.
-  enum class Replacement { None, New, Open };
+  // New, Open and closing the window replace the graph: with unsaved changes, only after "Save" (once
+  // the save succeeded) or "Discard" in a popup.
+  enum class Replacement { None, New, Open, Close };
   void requestUnlessUnsaved(Replacement replacement);
   void replaceProject(Replacement replacement);
+  // Saves, asking for a path when the project has no file yet, and then goes on to `replacement`.
+  void saveThen(Replacement replacement);
   void drawDiscardPopup();
   // Puts a complete graph in place of the current one, its nodes where `positions` says.
   void replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions);
+  // The work the project holds, without the viewed node: the text that tells unsaved changes.
   std::string currentProjectText(const std::filesystem::path& folder);
   // Compares the graph with savedText, which a fresh or opened graph takes as its own once the
   // editor has laid it out.
@@ -127,6 +135,8 @@ class NodeView : public Observer<WindowResizeEvent> {
   std::string message;
   enum class PathRequest { None, Open, SaveAs } pathRequest = PathRequest::None;
   Replacement pendingReplacement = Replacement::None;
+  Replacement afterSave = Replacement::None;  // waits for the path of a first save
+  bool closeAllowed = false;
   bool pathPopupToOpen = false;
   char typedPath[1024] = {};
 };

@@ -43,8 +43,13 @@ struct ProjectLoad {
 // ".orvessa" is appended when the name does not end in it.
 std::filesystem::path projectPath(std::string_view typed);
 
+// What a project text holds: a file holds the viewed node too; the text that tells unsaved changes
+// leaves it out, since looking at another node changes nothing of the work.
+enum class ProjectText { File, Work };
+
 // The JSON text of `graph` for a file in `projectFolder` (an absolute path).
-std::string formatProject(NodeGraph& graph, const NodePositions& positions, const std::filesystem::path& projectFolder);
+std::string formatProject(NodeGraph& graph, const NodePositions& positions, const std::filesystem::path& projectFolder,
+                          ProjectText kind = ProjectText::File);
 
 // Builds a new graph from the text of a file in `projectFolder`; nothing of it survives a refusal.
 // The message names the node or link concerned.

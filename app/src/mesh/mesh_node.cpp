@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "file/data_folder.h"
 #include "node/node_color.h"
 
 namespace {
@@ -14,8 +15,7 @@ constexpr std::chrono::milliseconds kProgressRedraw{50};
 }  // namespace
 
 MeshNode::MeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : Node(context, nextId++, "Mesh", nodeColor(NodeCategory::Mesh)),
-      dataDirectory((std::filesystem::current_path() / "data" / "").string()) {
+    : Node(context, nextId++, "Mesh", nodeColor(NodeCategory::Mesh)), dataDirectory((dataFolder() / "").string()) {
   declarePins(nextId, {}, {{"mesh", PinType::Mesh}});
   load();
 }

@@ -261,7 +261,9 @@ void NodeView::handleLinkDeletion() {
 
 void NodeView::handleSelection() {
   if (firstFrame) {
-    selectNode(rootNode);
+    // A project opened before the first frame (from the command line) keeps the node it viewed.
+    Node* viewed = nodes->selectedNode();
+    selectNode(viewed != nullptr ? viewed : rootNode);
     return;
   }
   std::array<ed::NodeId, 2> selectedIds{};

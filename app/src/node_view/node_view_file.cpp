@@ -2,6 +2,8 @@
 // in which a path is typed (there is no native file dialog).
 #include <imgui.h>
 
+#include <utility>
+
 #include "mesh/mesh_node.h"
 #include "node/node_view.h"
 
@@ -75,11 +77,37 @@ void NodeView::requestUnlessUnsaved(Replacement replacement) {
   }
 }
 
+bool NodeView::requestClose() {
+  if (!unsaved) {
+    closeAllowed = true;
+  } else {
+    pendingReplacement = Replacement::Close;
+  }
+  return closeAllowed;
+}
+
 void NodeView::replaceProject(Replacement replacement) {
-  if (replacement == Replacement::New) {
-    newProject();
-  } else if (replacement == Replacement::Open) {
-    pathRequest = PathRequest::Open;
+  switch (replacement) {
+    case Replacement::New:
+      newProject();
+      break;
+    case Replacement::Open:
+      pathRequest = PathRequest::Open;
+      break;
+    case Replacement::Close:
+      closeAllowed = true;
+      break;
+    case Replacement::None:
+      break;
+  }
+}
+
+void NodeView::saveThen(Replacement replacement) {
+  if (projectFile.empty()) {
+    afterSave = replacement;
+    pathRequest = PathRequest::SaveAs;
+  } else if (saveProject()) {
+    replaceProject(replacement);
   }
 }
 
@@ -92,14 +120,18 @@ void NodeView::drawDiscardPopup() {
     return;
   }
   ImGui::TextUnformatted("The project has unsaved changes.");
-  const bool discard = ImGui::Button("Discard them");
+  const bool save = ImGui::Button("Save");
+  ImGui::SameLine();
+  const bool discard = ImGui::Button("Discard");
   ImGui::SameLine();
   const bool cancel = ImGui::Button("Cancel");
-  if (discard || cancel) {
+  if (save || discard || cancel) {
     const Replacement replacement = pendingReplacement;
     pendingReplacement = Replacement::None;
     ImGui::CloseCurrentPopup();
-    if (discard) {
+    if (save) {
+      saveThen(replacement);
+    } else if (discard) {
       replaceProject(replacement);
     }
   }
@@ -115,6 +147,7 @@ void NodeView::drawPathPopup() {
   }
   if (!ImGui::BeginPopup(kPathPopup)) {
     pathRequest = PathRequest::None;
+    afterSave = Replacement::None;  // closed from outside: nothing saved, nothing replaced
     return;
   }
   ImGui::TextUnformatted(pathRequest == PathRequest::Open ? "Open project:" : "Save project as:");
@@ -129,13 +162,15 @@ void NodeView::drawPathPopup() {
     const PathRequest request = pathRequest;
     pathRequest = PathRequest::None;
     ImGui::CloseCurrentPopup();
+    const Replacement then = std::exchange(afterSave, Replacement::None);
     if (request == PathRequest::Open) {
       openProject(typedPath);
-    } else {
-      saveProjectAs(typedPath);
+    } else if (saveProjectAs(typedPath)) {
+      replaceProject(then);
     }
   } else if (cancelled) {
     pathRequest = PathRequest::None;
+    afterSave = Replacement::None;
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();
@@ -212,7 +247,7 @@ NodePositions NodeView::nodePositions() const {
 }
 
 std::string NodeView::currentProjectText(const std::filesystem::path& folder) {
-  return formatProject(*nodes, nodePositions(), folder);
+  return formatProject(*nodes, nodePositions(), folder, ProjectText::Work);
 }
 
 void NodeView::trackUnsavedChanges() {

@@ -47,7 +47,8 @@ fs::path projectPath(std::string_view typed) {
   return path;
 }
 
-std::string formatProject(NodeGraph& graph, const NodePositions& positions, const fs::path& projectFolder) {
+std::string formatProject(NodeGraph& graph, const NodePositions& positions, const fs::path& projectFolder,
+                          ProjectText kind) {
   const NodeGraphStorage& storage = graph.graph();
   json nodes = json::array();
   for (NodeVertex v = 0; v < boost::num_vertices(storage); ++v) {
@@ -73,7 +74,7 @@ std::string formatProject(NodeGraph& graph, const NodePositions& positions, cons
   if (const auto* mesh = dynamic_cast<const MeshNode*>(graph.rootNode())) {
     project["mesh"] = meshSource(*mesh, projectFolder);
   }
-  if (graph.selectedNode()) {
+  if (kind == ProjectText::File && graph.selectedNode()) {
     project["selected"] = *graph.findVertex(graph.selectedNode());
   }
   return project.dump(2) + "\n";
