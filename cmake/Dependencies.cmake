@@ -5,6 +5,7 @@ find_package(Threads REQUIRED)
 find_package(Boost 1.74 REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
+find_package(ZLIB REQUIRED)
 pkg_check_modules(GLFW3 REQUIRED IMPORTED_TARGET glfw3)
 
 set(ORVESSA_DAWN_DIR "${PROJECT_SOURCE_DIR}/third_party/dawn" CACHE PATH "Folder holding libwebgpu_wrapper.so")

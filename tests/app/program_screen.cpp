@@ -16,8 +16,9 @@ using namespace std::chrono_literals;
 using testsupport::runCommand;
 using testsupport::waitMaximised;
 
-std::unique_ptr<testsupport::ProgramRun> startProgram(bool withIcon) {
-  return testsupport::startProgram(ORVESSA_PROGRAM, std::filesystem::path(ORVESSA_SOURCE_DIR) / "data", withIcon);
+std::unique_ptr<testsupport::ProgramRun> startProgram(bool withIcon, const std::string& project) {
+  return testsupport::startProgram(ORVESSA_PROGRAM, std::filesystem::path(ORVESSA_SOURCE_DIR) / "data", withIcon,
+                                   project);
 }
 
 bool isBackground(const std::uint8_t* p) {
@@ -213,6 +214,27 @@ std::optional<TextureCoverage> readTextureCoverage(const std::filesystem::path& 
     coverage.clear += rgba[i] == 0 && rgba[i + 1] == 0 && rgba[i + 2] == 0 && rgba[i + 3] == 0;
   }
   return coverage;
+}
+
+std::string answerCloseQuestion(const std::string& display, const Regions& regions, const char* button) {
+  const Rect window{regions.view.x0, regions.view.y0, regions.params.x1, regions.nodes.y1};
+  const std::optional<Image> asked = testsupport::screenshotUntil(
+      display, 10s, [&](const Image& s) { return testsupport::findFirstWord(s, "Discard", window).has_value(); });
+  if (!asked || !testsupport::findFirstWord(*asked, "Discard", window)) {
+    return "closing with unsaved work did not ask";
+  }
+  if (!testsupport::findFirstWord(*asked, "unsaved", window)) {
+    return "the question does not say what it is about";
+  }
+  // The answers share one row.
+  const Rect discard = *testsupport::findFirstWord(*asked, "Discard", window);
+  const std::vector<Rect> places =
+      testsupport::findWord(*asked, button, {window.x0, discard.y0 - 4, window.x1, discard.y1 + 4});
+  if (places.empty()) {
+    return std::string("no \"") + button + "\" beside \"Discard\"";
+  }
+  testsupport::clickAt(display, places.front().centerX(), places.front().centerY());
+  return "";
 }
 
 }  // namespace programtest

@@ -20,8 +20,8 @@ using Image = testsupport::Image;
 using Rect = testsupport::ScreenRect;
 
 // The program from this build, started in a private X session from a working directory holding a
-// copy of the checkout's data folder.
-std::unique_ptr<testsupport::ProgramRun> startProgram(bool withIcon);
+// copy of the checkout's data folder, with `project` as its argument when one is named.
+std::unique_ptr<testsupport::ProgramRun> startProgram(bool withIcon, const std::string& project = "");
 
 // The 3D view clears to 0.87 grey.
 bool isBackground(const std::uint8_t* p);
@@ -59,6 +59,10 @@ struct Regions {
 // client's, some 20 pixels too low: the 3D view is taken short of its bottom, the "Nodes" window
 // from above its top.
 std::optional<Regions> maximisedRegions(const std::string& display, const std::string& window);
+
+// After the window's close button: waits for the question about unsaved work and clicks `button` in
+// it ("Save", "Discard" or "Cancel"). Returns why it could not, or an empty string.
+std::string answerCloseQuestion(const std::string& display, const Regions& regions, const char* button);
 
 // Types `text` with xdotool into the focused field, then waits (up to 20 s) until `area` stops changing:
 // key events reach the GUI one frame at a time, and a click must not overtake text still on its way,

@@ -349,7 +349,9 @@ TEST(Program, CustomPathLoadsAQuadFileWithoutNormals) {
   EXPECT_TRUE(petalShown(*shot, view)) << "nothing drawn in the 3D view after loading";
   EXPECT_GT(differingPixels(preset, *shot, view), 1000) << "the 3D view still shows the preset";
 
+  // Another mesh is an edit of the project: closing asks.
   runCommand("wmctrl -c Orvessa", display);
+  ASSERT_EQ(answerCloseQuestion(display, *regions, "Discard"), "");
   ASSERT_TRUE(run->program->waitForExit(30s));
   const std::string out = run->program->output();
   const std::size_t first = out.find("MSH_PLY: No errors.");
@@ -421,6 +423,7 @@ TEST(Program, AMillionVertexFileLoadsInTheBackgroundWhileTheViewStillOrbits) {
   EXPECT_GT(differingPixels(*orbited, *shot, view), 1000) << "the 3D view still shows the preset";
 
   runCommand("wmctrl -c Orvessa", display);
+  ASSERT_EQ(answerCloseQuestion(display, *regions, "Discard"), "");
   ASSERT_TRUE(run->program->waitForExit(30s));
 }
 

@@ -1,9 +1,9 @@
 // The typical road of a user, end to end, in one run of the real program: choose a petal, grow a
 // Gray-Scott pattern, export it as a coloured mesh and as a texture, grow veins from a threshold
-// selection and imprint them, paint, and close. Everything goes through the window (menus, pins,
-// buttons and fields found by their text on screenshots) and is read back from screenshots, standard
-// output and the written files. A failing step leaves its screenshot in the test's working folder and
-// names it.
+// selection and imprint them, paint, close (saving the project when asked) and open it again. Everything goes through
+// the window (menus, pins, buttons and fields found by their text on screenshots) and is read back from screenshots,
+// standard output and the written files. A failing step leaves its screenshot in the test's working folder and names
+// it.
 #include <gtest/gtest.h>
 #include <lodepng.h>
 
@@ -474,10 +474,19 @@ TEST_F(Road, ATypicalSessionFromPetalToPatternVeinsPaintAndFiles) {
   }
   {
     Step step(*this, "8 close");
+    // The work is in no file yet: closing asks first, and "Save" asks for a name, saves, then closes.
     runCommand("wmctrl -c Orvessa", display);
+    ASSERT_FALSE(run->program->waitForExit(1s)) << "the program ended without asking";
+    ASSERT_EQ(answerCloseQuestion(display, regions, "Save"), "");
+    std::this_thread::sleep_for(1s);
+    runCommand("xdotool type --delay 40 road", display);
+    std::this_thread::sleep_for(500ms);
+    runCommand("xdotool key Return", display);
     const std::optional<int> code = run->program->waitForExit(30s);
-    ASSERT_TRUE(code) << "the program did not end after its window was closed";
+    ASSERT_TRUE(code) << "the program did not end after saving";
     EXPECT_EQ(*code, 0);
+    EXPECT_NE(readFile(run->workdir / "road.orvessa").find("\"weights\""), std::string::npos)
+        << "the project holds no painted weights";
     // Standard output holds only the program's own lines: load and save statuses, the texture
     // export's read-back lines, and the display and adapter notes.
     static const char* const kOwnLines[] = {
@@ -489,6 +498,21 @@ TEST_F(Road, ATypicalSessionFromPetalToPatternVeinsPaintAndFiles) {
       EXPECT_TRUE(own) << "unexpected output: " << line;
     }
     EXPECT_EQ(run->program->errors(), "");
+  }
+  {
+    Step step(*this, "9 open again");
+    // Started with the project, the program shows the Paint node it was closed on, with the stroke.
+    const fs::path project = run->workdir / "road.orvessa";
+    std::unique_ptr<testsupport::ProgramRun> again = startProgram(/*withIcon=*/true, project.string());
+    ASSERT_TRUE(again->window) << again->failure;
+    const std::optional<Regions> found = maximisedRegions(again->session->display(), *again->window);
+    ASSERT_TRUE(found);
+    const std::optional<Image> shot =
+        screenshotUntil(again->session->display(), 15s, [&](const Image& s) { return redPixels(s, found->view) > 20; });
+    ASSERT_TRUE(shot && redPixels(*shot, found->view) > 20) << "the stroke is not shown\n"
+                                                            << again->program->diagnosis();
+    EXPECT_TRUE(testsupport::findWindow(again->session->display(), "Orvessa - road.orvessa", 5))
+        << "opened, the project shows unsaved changes";
   }
 }
 

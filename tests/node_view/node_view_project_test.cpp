@@ -11,6 +11,7 @@
 
 #include "node_view/node_view_harness.h"
 #include "transform/value_ramp_node.h"
+#include "weights/paint_node.h"
 
 namespace node_view_testing {
 namespace {
@@ -155,6 +156,25 @@ TEST_F(NodeViewTest, NothingUnsavedClosesAtOnce) {
   EXPECT_TRUE(view->closeApproved());
 }
 
+TEST_F(NodeViewTest, PaintingMarksTheProjectChangedAndTheWeightsAreSaved) {
+  auto* paint = addFromMenu<PaintNode>("Paint", "Paint");
+  ASSERT_NE(paint, nullptr);
+  idle();
+  ASSERT_TRUE(view->saveProjectAs("painted"));
+  idle();
+  ASSERT_NE(paint->paint(), nullptr);
+  paint->paint()->weights.front() = 0.5f;  // what a stroke leaves
+  idle();
+  EXPECT_EQ(view->windowTitle(), "Orvessa - painted.orvessa *");
+
+  pressShortcut('S');
+  ASSERT_TRUE(restartWith("painted"));
+  auto* opened = dynamic_cast<PaintNode*>(view->getSelectedNode());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->weights().front(), 0.5f);
+  EXPECT_EQ(view->windowTitle(), "Orvessa - painted.orvessa");
+}
+
 // Looking at another node changes nothing of the work; a project opened before the first frame (from
 // the command line) shows the node it was saved with, unchanged.
 TEST_F(NodeViewTest, TheViewedNodeIsKeptButIsNotAnEdit) {
@@ -221,7 +241,7 @@ TEST_F(NodeViewTest, FilesThatCannotBeOpenedLeaveTheOpenGraphAsItWas) {
   const std::vector<BadFile> cases = {
       {"not JSON", [](json) { return std::string("petal graph"); }, "bad.orvessa: not a project file"},
       {"truncated", [](json file) { return file.dump(2).substr(0, 200); }, "bad.orvessa: not a project file"},
-      {"newer version", edited([](json& f) { f["version"] = 2; }), "format version 2 by a newer Orvessa"},
+      {"newer version", edited([](json& f) { f["version"] = 3; }), "format version 3 by a newer Orvessa"},
       {"unknown node type", edited([](json& f) { f["nodes"][1]["type"] = "Sparkle"; }),
        "node 1: unknown node type \"Sparkle\""},
       {"unknown parameter", edited([](json& f) { f["nodes"][2]["parameters"]["Config"]["sparkle"] = 1; }),

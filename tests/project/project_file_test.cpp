@@ -20,6 +20,7 @@
 #include "project/project_fixture.h"
 #include "support/fake_window_input.h"
 #include "transform/color_ramp_node.h"
+#include "weights/paint_node.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
       ASSERT_NE(node, nullptr);
       graph.flushPendingLinks();
       setEveryParameter(*node);
+      if (auto* paint = dynamic_cast<PaintNode*>(node)) {
+        graph.evaluate();  // gives it the mesh to paint on
+        paint->paint()->weights.back() = 0.5f;
+      }
       graph.selectNode(node);
       const NodePositions positions = {{mesh->id, {-12.5f, 40.0f}}, {node->id, {310.25f, 0.125f}}};
       const fs::path path = folder.path / "kind.orvessa";
@@ -68,6 +73,9 @@ TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
       ASSERT_NE(opened.graph, nullptr) << opened.message;
       EXPECT_EQ(opened.message, "");
       EXPECT_EQ(describe(*opened.graph, opened.positions), describe(graph, positions));
+      const fs::path again = folder.path / "again.orvessa";
+      ASSERT_EQ(saveProject(again, *opened.graph, opened.positions), "");
+      EXPECT_EQ(readFile(again), readFile(path)) << "saved again, the file changed";
       // "play on reset" is on now, yet a simulation opens stopped.
       opened.graph->evaluate();
       if (auto* simulation = dynamic_cast<SimulationNode*>(opened.graph->selectedNode())) {

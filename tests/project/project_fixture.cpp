@@ -5,8 +5,10 @@
 
 #include "mesh/mesh_node.h"
 #include "node/parameter_group.h"
+#include "node/version.h"
 #include "output/color_texture_node.h"
 #include "output/mesh_colors_output_node.h"
+#include "weights/paint_node.h"
 
 namespace project_testing {
 
@@ -62,6 +64,10 @@ std::vector<std::string> describe(NodeGraph& graph, const NodePositions& positio
     }
     if (const auto* output = dynamic_cast<const MeshColorsOutputNode*>(&node)) {
       lines.push_back("  path = " + output->path);
+    }
+    if (const auto* paint = dynamic_cast<const PaintNode*>(&node)) {
+      lines.push_back("  weights " + std::to_string(paint->weights().size()) + ", hash " +
+                      std::to_string(foldContents(0, paint->weights())));
     }
     if (const auto* texture = dynamic_cast<const ColorTextureNode*>(&node)) {
       lines.push_back("  size = " + std::to_string(texture->size) + ", padding = " + std::to_string(texture->padding));

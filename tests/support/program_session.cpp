@@ -34,7 +34,8 @@ fs::path makeWorkdir(const fs::path& dataFolder, bool withIcon) {
 
 }  // namespace
 
-Program::Program(const std::string& programPath, const std::string& display, const fs::path& workdir)
+Program::Program(const std::string& programPath, const std::string& display, const fs::path& workdir,
+                 const std::string& project)
     : output_(workdir / "stdout.txt") {
   pid_ = fork();
   if (pid_ == 0) {
@@ -44,7 +45,11 @@ Program::Program(const std::string& programPath, const std::string& display, con
     }
     std::freopen(output_.c_str(), "w", stdout);
     std::freopen((output_.string() + ".err").c_str(), "w", stderr);
-    execl(programPath.c_str(), programPath.c_str(), static_cast<char*>(nullptr));
+    if (project.empty()) {
+      execl(programPath.c_str(), programPath.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(programPath.c_str(), programPath.c_str(), project.c_str(), static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
 }
@@ -91,7 +96,8 @@ ProgramRun::~ProgramRun() {
   }
 }
 
-std::unique_ptr<ProgramRun> startProgram(const std::string& programPath, const fs::path& dataFolder, bool withIcon) {
+std::unique_ptr<ProgramRun> startProgram(const std::string& programPath, const fs::path& dataFolder, bool withIcon,
+                                         const std::string& project) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     auto run = std::make_unique<ProgramRun>();
     run->session = std::make_unique<XSession>(/*withWindowManager=*/true);
@@ -100,7 +106,10 @@ std::unique_ptr<ProgramRun> startProgram(const std::string& programPath, const f
       return run;
     }
     run->workdir = makeWorkdir(dataFolder, withIcon);
-    run->program = std::make_unique<Program>(programPath, run->session->display(), run->workdir);
+    // The program looks for its data beside itself first: a copy beside the copied data finds that.
+    const fs::path program = run->workdir / fs::path(programPath).filename();
+    fs::copy_file(programPath, program);
+    run->program = std::make_unique<Program>(program.string(), run->session->display(), run->workdir, project);
     run->window = findWindow(run->session->display(), "Orvessa", 20);
     if (run->window) {
       return run;

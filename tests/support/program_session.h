@@ -1,5 +1,5 @@
-// Driving the real program as a user would: started in a private X session with a window manager, from a
-// temporary working directory holding a copy of the data folder, then clicked through menus found by their
+// Driving the real program as a user would: started in a private X session with a window manager, as a
+// copy in a temporary working directory holding a copy of the data folder, then clicked through menus found by their
 // text on screenshots. Used by the whole-program tests and by the tool that takes the README's picture.
 //
 //   auto run = startProgram(ORVESSA_PROGRAM, dataFolder, /*withIcon=*/true);
@@ -26,7 +26,9 @@ namespace testsupport {
 // working directory. Killed at destruction if still running.
 class Program {
  public:
-  Program(const std::string& programPath, const std::string& display, const std::filesystem::path& workdir);
+  // `project`, when not empty, is the program's one argument.
+  Program(const std::string& programPath, const std::string& display, const std::filesystem::path& workdir,
+          const std::string& project = "");
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -58,13 +60,14 @@ struct ProgramRun {
   ~ProgramRun();
 };
 
-// Starts `programPath` in a working directory holding a copy of `dataFolder` (without its icon when
-// `withIcon` is false). Once in a few dozen starts on a loaded machine the fresh X server stalls the program
-// inside glfwCreateWindow, waiting for a reply that never comes. That is the display's fault, not the
-// program's: such a start (still running, no window after 20 s) is retried in a new session. A program that
-// exits, or never shows a window in three sessions, leaves `window` empty and says why in `failure`.
+// Starts a copy of `programPath` placed in a working directory beside a copy of `dataFolder` (without
+// its icon when `withIcon` is false), from that directory, opening `project` when one is named. Once in a few dozen
+// starts on a loaded machine the fresh X server stalls the program inside glfwCreateWindow, waiting for a reply that
+// never comes. That is the display's fault, not the program's: such a start (still running, no window after 20 s) is
+// retried in a new session. A program that exits, or never shows a window in three sessions, leaves `window` empty and
+// says why in `failure`.
 std::unique_ptr<ProgramRun> startProgram(const std::string& programPath, const std::filesystem::path& dataFolder,
-                                         bool withIcon);
+                                         bool withIcon, const std::string& project = "");
 
 // Waits until the window is maximised and has had time to draw a few frames on the software GPU.
 std::optional<WindowGeometry> waitMaximised(const std::string& display, const std::string& window);

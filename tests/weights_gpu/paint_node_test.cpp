@@ -57,6 +57,31 @@ TEST_F(PaintNodeTest, PaintsOnlyWhileSelectedAndKeepsTheWeightsAcrossSelections)
   EXPECT_EQ(published<std::vector<float>>(*node)->at(2), 0.5f);
 }
 
+// The same petal loaded again keeps what was painted; unlinked, the weights wait; restored weights
+// reach the first mesh they fit; a mesh of another size starts from 0.
+TEST_F(PaintNodeTest, WeightsCarryOverToAMeshOfTheirSizeAndWaitWithoutOne) {
+  updateWith(*node, {mesh});
+  node->paint()->weights[1] = 0.75f;
+  const std::vector<float> painted = node->paint()->weights;
+
+  updateWith(*node, {testsupport::quadMesh(*context)});
+  EXPECT_EQ(*published<std::vector<float>>(*node), painted) << "the same mesh loaded again";
+  updateWith(*node, {PinData()});
+  EXPECT_EQ(node->weights(), painted) << "no mesh linked";
+  updateWith(*node, {mesh});
+  EXPECT_EQ(*published<std::vector<float>>(*node), painted) << "linked again";
+
+  auto restored = std::make_unique<PaintNode>(nextId, context, camera, input, [this] { return now; });
+  restored->restoreWeights({0.25f, 0.5f, 0.0f, 1.0f});
+  updateWith(*restored, {mesh});
+  EXPECT_EQ(*published<std::vector<float>>(*restored), (std::vector<float>{0.25f, 0.5f, 0.0f, 1.0f}));
+
+  auto misfit = std::make_unique<PaintNode>(nextId, context, camera, input, [this] { return now; });
+  misfit->restoreWeights({0.5f, 0.5f});
+  updateWith(*misfit, {mesh});
+  EXPECT_EQ(*published<std::vector<float>>(*misfit), std::vector<float>(4, 0.0f)) << "weights of another size";
+}
+
 TEST_F(PaintNodeTest, DownstreamSeesPaintedWeightsOnlyAfterTheDelay) {
   node->params.output.entry("seconds delay").commit(0.5f);
   updateWith(*node, {mesh});

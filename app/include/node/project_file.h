@@ -3,7 +3,9 @@
 // relative to the project file when the mesh lies beside or below it), every node by its stable type
 // name (the title of its class in the add-node menus) with its place in the editor and every
 // parameter entry by group and name, the viewed node, and every link by node number and pin names.
-// Simulation states are not kept: a simulation node opens stopped, with its parameters.
+// A Paint node keeps its painted weights (version 2 on; arrays are stored compressed, exactly). Simulation
+// states are not kept: a simulation node opens stopped, with its parameters. Version 1 files open as
+// before.
 //
 // Plain code without a GUI: the view hands in the editor's node positions and takes back a graph.
 //
@@ -23,7 +25,7 @@
 #include "node/node_graph.h"
 #include "node/node_menu.h"
 
-inline constexpr int projectFormatVersion = 1;
+inline constexpr int projectFormatVersion = 2;
 inline constexpr std::string_view projectExtension = ".orvessa";
 
 // Editor positions (canvas units, top-left corners) by node id.

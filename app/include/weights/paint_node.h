@@ -1,10 +1,13 @@
 // PaintNode ("Paint"): lets the user paint per-vertex weights on the mesh in the 3D view while the
 // node is selected, and publishes them as "vertex values" once painting pauses for "seconds delay".
-// A new mesh starts from empty weights; selecting another node stops painting and keeps the weights.
+// Weights carry over to a new mesh of as many vertices (the same petal loaded again) and wait while no
+// mesh is linked; a mesh of another size starts from 0. Selecting another node stops painting and
+// keeps the weights.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "mesh/mesh.h"
 #include "node/node.h"
@@ -28,7 +31,8 @@ class PaintNode : public Node {
 
   // Starts or stops painting with the selection.
   void setSelected(bool isSelected) override;
-  // A present mesh gets a new Paint (weights 0) and drawable; a missing one drops both and the output.
+  // A present mesh gets a new Paint and drawable, with the weights so far when they fit it; a missing
+  // one drops both and the output, keeping the weights.
   void evaluate(InputUpdate& update) override;
   // The debounced "vertex values" version.
   void updateOutputVersions() override;
@@ -43,11 +47,17 @@ class PaintNode : public Node {
 
   // The painter, null without a mesh.
   Paint* paint() const { return painter.get(); }
+  // The weights painted so far, also while no mesh is linked.
+  const std::vector<float>& weights() const { return painter ? painter->weights : kept; }
+  // Weights saved before (one per vertex of the mesh they were painted on), taken by the next mesh of
+  // that size; call before the graph first evaluates the node.
+  void restoreWeights(std::vector<float> weights) { kept = std::move(weights); }
 
   PaintParams params;
 
  private:
   std::shared_ptr<Paint> painter;
+  std::vector<float> kept;  // weights waiting for a mesh, while painter is null
   std::unique_ptr<PaintDrawable> paintDrawable;
   std::shared_ptr<const Mesh> mesh;  // the painted mesh, shared with the input pin
   Camera& camera;

@@ -12,6 +12,7 @@
 #include "node/node_menu.h"
 #include "node/project_file.h"
 #include "node/simulation_node.h"
+#include "project_node_data.h"
 #include "project_outputs.h"
 #include "project_parameters.h"
 
@@ -148,9 +149,18 @@ class ProjectReader {
     if (saved.contains("output")) {
       restoreOutputSettings(node, saved["output"], where, notes);
     }
+    if (saved.contains("data")) {
+      restoreNodeData(node, saved["data"], meshVertices(), where, notes);
+    }
     if (auto* simulation = dynamic_cast<SimulationNode*>(&node)) {
       simulation->openStopped();
     }
+  }
+
+  // The vertex count of the mesh readMesh loaded.
+  std::size_t meshVertices() const {
+    const auto mesh = std::static_pointer_cast<const Mesh>(nodes[0]->findOutput("mesh")->data);
+    return mesh ? mesh->elements.vertices().size() : 0;
   }
 
   // One end of a link: the node by its number, the pin by its name.

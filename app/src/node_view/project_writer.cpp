@@ -7,6 +7,7 @@
 #include "mesh/mesh_node.h"
 #include "node/node_menu.h"
 #include "node/project_file.h"
+#include "project_node_data.h"
 #include "project_outputs.h"
 #include "project_parameters.h"
 
@@ -62,6 +63,9 @@ std::string formatProject(NodeGraph& graph, const NodePositions& positions, cons
     }
     if (json output = saveOutputSettings(node); !output.empty()) {
       saved["output"] = std::move(output);
+    }
+    if (json data = saveNodeData(node, kind); !data.empty()) {
+      saved["data"] = std::move(data);
     }
     nodes.push_back(std::move(saved));
   }

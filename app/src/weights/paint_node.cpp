@@ -30,16 +30,23 @@ void PaintNode::setSelected(bool isSelected) {
 }
 
 void PaintNode::evaluate(InputUpdate& update) {
+  // Copied, not moved: downstream nodes may still hold the old painter's weights until they update.
+  std::vector<float> carried = painter ? painter->weights : std::move(kept);
+  kept.clear();
   paintDrawable.reset();
   painter.reset();
   mesh.reset();
   Mesh* meshInput = update.get<Mesh>("mesh");
   if (meshInput == nullptr) {
+    kept = std::move(carried);
     clearOutputs();
     return;
   }
   mesh = std::static_pointer_cast<const Mesh>(update.handle("mesh"));
   painter = std::make_shared<Paint>(meshInput->elements, camera, input, params);
+  if (carried.size() == painter->weights.size()) {
+    painter->weights = std::move(carried);
+  }
   painter->setActive(selected);
   paintDrawable = std::make_unique<PaintDrawable>(context, *painter, meshInput, params);
   // The weights live as long as the painter, also on the pins of downstream nodes.
