@@ -94,6 +94,9 @@ NextFrame frame() {
   demand.graphChanged = nodeView->graph().revision() != revision;
   const auto now = FrameDemand::Clock::now();
   demand.nextChange = nodeView->graph().nextChange(now);
+  if (const auto copy = nodeView->nextRecoveryCopy(); copy && (!demand.nextChange || *copy < *demand.nextChange)) {
+    demand.nextChange = copy;
+  }
   return framePacer.next(demand, now);
 }
 
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && !nodeView->openProject(argv[1])) {
       std::cout << nodeView->projectMessage() << std::endl;
     }
+    nodeView->offerRecovery();
     objectProgram->init(nullptr);
     objectProgram->setGuiRecorder([](WGPURenderPassEncoder pass, std::uint32_t width, std::uint32_t height) {
       guiRenderer.render(ImGui::GetDrawData(), pass, width, height);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -732,6 +733,51 @@ TEST(Program, AProjectSavedWithCtrlSOpensAgainAfterNew) {
   EXPECT_GT(differingPixels(*fresh, *reopened, view), 200) << "the 3D view still shows the bare mesh";
   EXPECT_LT(differingPixels(*built, *reopened, view), differingPixels(*fresh, *reopened, view) / 10)
       << "the 3D view does not show what it showed before saving";
+}
+
+// A run killed after an edit (SIGKILL: no chance to save or ask) leaves a recovery copy beside its
+// project within a minute; started again with the project, the program offers it, and "Restore" brings
+// the edit back, still unsaved.
+TEST(Program, AKilledRunsEditIsOfferedBackAtTheNextStart) {
+  std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
+  ASSERT_TRUE(run->window) << run->failure;
+  const std::string& display = run->session->display();
+  const std::optional<Regions> regions = maximisedRegions(display, *run->window);
+  ASSERT_TRUE(regions) << "the window was not maximised";
+  runCommand("xdotool key ctrl+s", display);
+  std::this_thread::sleep_for(1s);
+  runCommand("xdotool type --delay 40 petal", display);
+  std::this_thread::sleep_for(500ms);
+  runCommand("xdotool key Return", display);
+  ASSERT_TRUE(testsupport::findWindow(display, "Orvessa - petal.orvessa", 10)) << run->program->diagnosis();
+
+  ASSERT_EQ(chooseFromMenu(display, regions->nodes, "Reaction-Diffusion", "Gray-Scott"), "");
+  ASSERT_TRUE(testsupport::findWindow(display, "Orvessa - petal.orvessa \\*", 10));
+  const std::filesystem::path copy = run->workdir / "petal.orvessa.recovery";
+  const auto deadline = std::chrono::steady_clock::now() + 90s;
+  while (!std::filesystem::exists(copy) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1s);
+  }
+  ASSERT_TRUE(std::filesystem::exists(copy)) << "no recovery copy after a minute and a half";
+  kill(run->program->pid(), SIGKILL);
+  ASSERT_TRUE(run->program->waitForExit(10s));
+
+  std::unique_ptr<ProgramRun> again = startProgram(/*withIcon=*/true, (run->workdir / "petal.orvessa").string());
+  ASSERT_TRUE(again->window) << again->failure;
+  const std::string& display2 = again->session->display();
+  const std::optional<Regions> regions2 = maximisedRegions(display2, *again->window);
+  ASSERT_TRUE(regions2);
+  const Rect window{regions2->view.x0, regions2->view.y0, regions2->params.x1, regions2->nodes.y1};
+  const std::optional<Image> offered =
+      screenshotUntil(display2, 10s, [&](const Image& s) { return findFirstWord(s, "Restore", window).has_value(); });
+  ASSERT_TRUE(offered && findFirstWord(*offered, "Restore", window)) << "the recovery copy is not offered";
+  EXPECT_FALSE(findFirstWord(*offered, "Gray-Scott", regions2->nodes)) << "restored before the answer";
+  const Rect restore = *findFirstWord(*offered, "Restore", window);
+  clickAt(display2, restore.centerX(), restore.centerY());
+  const std::optional<Image> restored = screenshotUntil(
+      display2, 10s, [&](const Image& s) { return findFirstWord(s, "Gray-Scott", regions2->nodes).has_value(); });
+  ASSERT_TRUE(restored && findFirstWord(*restored, "Gray-Scott", regions2->nodes)) << "the edit did not come back";
+  EXPECT_TRUE(testsupport::findWindow(display2, "Orvessa - petal.orvessa \\*", 10)) << "restored work shows as saved";
 }
 
 }  // namespace

@@ -155,7 +155,9 @@ void NodeViewTest::SetUp() {
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   DpiHandler::create();
 
-  view = std::make_unique<NodeView>(gpu, &camera, input);
+  // Recovery copies of projects without a file go to the user's state folder: here, one of the test's.
+  setenv("XDG_STATE_HOME", (workDirectory / "state").c_str(), 1);
+  view = std::make_unique<NodeView>(gpu, &camera, input, [this] { return now; });
   input.publishCurrentSize();
   view->init();
   // The first frame centres the mesh node and fits the view; the second draws what that settled.
@@ -429,18 +431,20 @@ bool NodeViewTest::restartWith(std::string_view project) {
   view->release();
   view.reset();
   WindowInput& input = WindowInput::get();
-  view = std::make_unique<NodeView>(norvale::webgpu::testing::gpuContext(), &camera, input);
+  view = std::make_unique<NodeView>(norvale::webgpu::testing::gpuContext(), &camera, input, [this] { return now; });
   input.publishCurrentSize();
   view->init();
-  const bool opened = view->openProject(project);
-  idle(2);
+  const bool opened = project.empty() || view->openProject(project);
+  view->offerRecovery();
+  // Laid out, then a recovery question opens and shows.
+  idle(3);
   return opened;
 }
 
-void NodeViewTest::answerUnsavedQuestion(const char* button) {
+void NodeViewTest::answerPopup(const char* about, const char* button) {
   ImGuiWindow* popup = topPopup();
-  ASSERT_NE(popup, nullptr) << "no question before the graph is replaced";
-  ASSERT_TRUE(findText(*popup, "unsaved"));
+  ASSERT_NE(popup, nullptr) << "no question about \"" << about << "\"";
+  ASSERT_TRUE(findText(*popup, about)) << "the question does not show \"" << about << "\"";
   const std::optional<ImRect> place = findText(*popup, button);
   ASSERT_TRUE(place) << "no \"" << button << "\"";
   click(place->GetCenter());

@@ -97,11 +97,13 @@ class NodeViewTest : public ::testing::Test {
     return dynamic_cast<T*>(clickMenuItem(menu, item));
   }
   Node* clickMenuItem(const char* menu, const char* item);
-  // Replaces the view with a new one that opens the project before its first frame, as the program
-  // does with a project named on its command line. Returns whether it opened.
+  // Replaces the view with a new one that opens the project (if one is named) before its first frame
+  // and offers a recovery copy, as the program does at start. Returns whether it opened.
   bool restartWith(std::string_view project);
-  // Clicks `button` in the question about unsaved changes, which must be the innermost popup.
-  void answerUnsavedQuestion(const char* button);
+  // Clicks `button` in the innermost popup, which must be a question that shows `about`.
+  void answerPopup(const char* about, const char* button);
+  // The question about unsaved changes.
+  void answerUnsavedQuestion(const char* button) { answerPopup("unsaved", button); }
   // Right-clicks the node's title and returns the popup that opened, or null.
   ImGuiWindow* openContextMenu(const Node& node);
 
@@ -133,6 +135,8 @@ class NodeViewTest : public ::testing::Test {
   GLFWwindow* glfwWindow = nullptr;
   // Lent to nodes that follow the 3D view (Paint); declared before the view, which outlives its nodes.
   Camera camera{glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f};
+  // The view's clock, which only the test moves.
+  NodeView::Clock::time_point now = NodeView::Clock::now();
   std::unique_ptr<NodeView> view;
   ImVec2 mouse{-FLT_MAX, -FLT_MAX};
 

@@ -175,6 +175,48 @@ TEST_F(NodeViewTest, PaintingMarksTheProjectChangedAndTheWeightsAreSaved) {
   EXPECT_EQ(view->windowTitle(), "Orvessa - painted.orvessa");
 }
 
+// A run that ends without saving (a crash, a kill) leaves a recovery copy at most a minute old, which
+// the next start offers.
+TEST_F(NodeViewTest, UnsavedChangesAreCopiedEveryMinuteAndOfferedAtTheNextStart) {
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  ASSERT_TRUE(view->saveProjectAs("crash"));
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  idle();
+  now += NodeView::recoveryInterval / 2;
+  idle();
+  EXPECT_FALSE(fs::exists("crash.orvessa.recovery")) << "written before a minute of unsaved changes";
+  now += NodeView::recoveryInterval;
+  idle();
+  ASSERT_TRUE(fs::exists("crash.orvessa.recovery"));
+
+  ASSERT_TRUE(restartWith("crash"));  // the earlier view ended without a word, as a killed program does
+  EXPECT_EQ(nodeCount(*view), 2u);
+  answerPopup("crash.orvessa.", "Restore");
+  idle();
+  EXPECT_EQ(nodeCount(*view), 3u);
+  EXPECT_EQ(view->windowTitle(), "Orvessa - crash.orvessa *") << "restored work is not in the file yet";
+
+  pressShortcut('S');
+  EXPECT_EQ(view->windowTitle(), "Orvessa - crash.orvessa");
+  EXPECT_FALSE(fs::exists("crash.orvessa.recovery")) << "saved, the copy is no longer needed";
+}
+
+TEST_F(NodeViewTest, ANewProjectsRecoveryCopyIsKeptInTheStateFolderUntilDiscarded) {
+  ASSERT_NE(addFromMenu<ValueRampNode>("Transform", "Value ramp"), nullptr);
+  idle();
+  now += NodeView::recoveryInterval * 2;
+  idle(2);
+  const fs::path copy = fs::absolute("state/orvessa/unsaved.orvessa");
+  ASSERT_TRUE(fs::exists(copy));
+
+  ASSERT_TRUE(restartWith(""));
+  answerPopup("a new project.", "Discard");
+  idle();
+  EXPECT_EQ(nodeCount(*view), 1u);
+  EXPECT_FALSE(fs::exists(copy));
+  EXPECT_EQ(topPopup(), nullptr);
+}
+
 // Looking at another node changes nothing of the work; a project opened before the first frame (from
 // the command line) shows the node it was saved with, unchanged.
 TEST_F(NodeViewTest, TheViewedNodeIsKeptButIsNotAnEdit) {

@@ -40,6 +40,8 @@ Program::Program(const std::string& programPath, const std::string& display, con
   pid_ = fork();
   if (pid_ == 0) {
     setenv("DISPLAY", display.c_str(), 1);
+    // Recovery copies of unsaved projects stay in the run's folder, not the user's.
+    setenv("XDG_STATE_HOME", (workdir / "state").c_str(), 1);
     if (chdir(workdir.c_str()) != 0) {
       _exit(126);
     }

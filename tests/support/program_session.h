@@ -22,8 +22,8 @@
 
 namespace testsupport {
 
-// The program as a child process with DISPLAY set, its standard output and error kept in files of the
-// working directory. Killed at destruction if still running.
+// The program as a child process with DISPLAY set and the user's state folder in the working directory,
+// its standard output and error kept in files of the working directory. Killed at destruction if still running.
 class Program {
  public:
   // `project`, when not empty, is the program's one argument.

@@ -54,7 +54,8 @@ struct WindowGeometry {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// The first window whose title is exactly `title`, waiting up to `timeoutSeconds` for it.
+// The first window whose whole title matches the regular expression `title` (escape "*" and the
+// like), waiting up to `timeoutSeconds` for it.
 std::optional<std::string> findWindow(const std::string& display, const std::string& title, double timeoutSeconds);
 std::optional<WindowGeometry> windowGeometry(const std::string& display, const std::string& windowId);
 

@@ -10,8 +10,11 @@
 //   at exit: view.release();
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "node/node_graph.h"
@@ -25,7 +28,11 @@ class IWindowInput;
 
 class NodeView : public Observer<WindowResizeEvent> {
  public:
-  NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input);
+  using Clock = std::chrono::steady_clock;
+
+  // `clock` times the recovery copies (tests pass their own).
+  NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input,
+           std::function<Clock::time_point()> clock = &Clock::now);
   // Unsubscribes, then shuts down and destroys every node.
   ~NodeView() override;
   NodeView(const NodeView&) = delete;
@@ -66,6 +73,15 @@ class NodeView : public Observer<WindowResizeEvent> {
   bool saveProject();
   bool saveProjectAs(std::string_view typedPath);
   const std::string& projectMessage() const { return message; }
+  // Recovery copies. While there are unsaved changes, every recoveryInterval a copy of the project is
+  // written to recoveryPath(its file); saving, or throwing the changes away, removes it.
+  static constexpr std::chrono::seconds recoveryInterval{60};
+  // When the next copy is due, if one is: the frame loop wakes for it.
+  std::optional<Clock::time_point> nextRecoveryCopy() const { return recoveryDue; }
+  // At start, after any project named on the command line was opened: a recovery copy left by a run
+  // that ended without saving is offered ("Restore" or "Discard").
+  void offerRecovery();
+
   // The window's close button. Without unsaved changes it may close at once (true); with them, the
   // view asks "Save", "Discard" or "Cancel" first and closeApproved turns true after the first two.
   bool requestClose();
@@ -105,6 +121,12 @@ class NodeView : public Observer<WindowResizeEvent> {
   // editor has laid it out.
   void trackUnsavedChanges();
   void followSelection();
+  // Writes the recovery copy when it is due (node_view_recovery.cpp).
+  void keepRecoveryCopy();
+  // Removes the current project's recovery copy: the changes are saved or thrown away. A copy still
+  // offered at start stays until its question is answered.
+  void dropRecoveryCopy();
+  void drawRecoveryPopup();
   void handleContextMenus();
   void handleNodeDeletion();
   void handleCreate();
@@ -136,6 +158,12 @@ class NodeView : public Observer<WindowResizeEvent> {
   enum class PathRequest { None, Open, SaveAs } pathRequest = PathRequest::None;
   Replacement pendingReplacement = Replacement::None;
   Replacement afterSave = Replacement::None;  // waits for the path of a first save
+  std::function<Clock::time_point()> clock;
+  std::optional<Clock::time_point> recoveryDue;  // set while there are unsaved changes
+  std::string recoveredText;                     // what the last recovery copy holds
+  std::filesystem::path offeredRecovery;         // a copy found at start, until answered
+  // After "Restore" the graph differs from every file until it is saved.
+  bool restoredUnsaved = false;
   bool closeAllowed = false;
   bool pathPopupToOpen = false;
   char typedPath[1024] = {};

@@ -63,6 +63,11 @@ ProjectLoad parseProject(std::string_view text, const std::filesystem::path& pro
 // bits). Returns why it failed, or an empty string.
 std::string saveProject(const std::filesystem::path& path, NodeGraph& graph, const NodePositions& positions);
 
+// Where the recovery copy of a project is kept while it has unsaved changes: beside its file, with
+// ".recovery" appended to the name, or, for a project without a file, "orvessa/unsaved.orvessa" in
+// the user's state folder ($XDG_STATE_HOME when it is an absolute path, else ~/.local/state).
+std::filesystem::path recoveryPath(const std::filesystem::path& projectFile);
+
 // Reads and parses the file; every message starts with the file's name.
 ProjectLoad loadProject(const std::filesystem::path& path, norvale::webgpu::WGPUContext* context,
                         const NodeMenuContext& lent = {});

@@ -31,8 +31,13 @@ int plain(std::uint64_t id) {
 
 }  // namespace
 
-NodeView::NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input)
-    : context(context), nodes(std::make_unique<NodeGraph>(context)), camera(camera), input(&input) {
+NodeView::NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input,
+                   std::function<Clock::time_point()> clock)
+    : context(context),
+      nodes(std::make_unique<NodeGraph>(context)),
+      camera(camera),
+      input(&input),
+      clock(std::move(clock)) {
   input.windowResize().subscribe(this);
   followSelection();
 }
@@ -97,6 +102,7 @@ void NodeView::draw() {
   ImGui::Begin("Nodes", nullptr, kNodesWindow);
   handleFileShortcuts();
   drawMenuBar();
+  drawRecoveryPopup();
   drawDiscardPopup();
   drawPathPopup();
 
@@ -140,6 +146,7 @@ void NodeView::draw() {
 
   firstFrame = false;
   trackUnsavedChanges();
+  keepRecoveryCopy();
 }
 
 void NodeView::drawMenuBar() {

@@ -79,6 +79,7 @@ void NodeView::requestUnlessUnsaved(Replacement replacement) {
 
 bool NodeView::requestClose() {
   if (!unsaved) {
+    dropRecoveryCopy();
     closeAllowed = true;
   } else {
     pendingReplacement = Replacement::Close;
@@ -87,6 +88,10 @@ bool NodeView::requestClose() {
 }
 
 void NodeView::replaceProject(Replacement replacement) {
+  // The changes were saved or are thrown away: their recovery copy goes with them.
+  if (replacement != Replacement::None) {
+    dropRecoveryCopy();
+  }
   switch (replacement) {
     case Replacement::New:
       newProject();
@@ -215,9 +220,12 @@ bool NodeView::saveProjectAs(std::string_view typed) {
     message = "Could not save: " + problem;
     return false;
   }
+  dropRecoveryCopy();  // of the file saved from, or of the unsaved project
   projectFile = path;
+  dropRecoveryCopy();  // a stale one beside the file saved to
   savedText = text;
   unsaved = false;
+  restoredUnsaved = false;
   message = "Saved " + path.filename().string() + ".";
   return true;
 }
@@ -258,7 +266,7 @@ void NodeView::trackUnsavedChanges() {
     --baselineFrames;
     savedText = text;
   }
-  unsaved = text != savedText;
+  unsaved = restoredUnsaved || text != savedText;
 }
 
 void NodeView::replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions) {
@@ -281,4 +289,5 @@ void NodeView::replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePosition
   nodes->selectNode(nodes->selectedNode());
   fitView = true;
   baselineFrames = kBaselineFrames;
+  restoredUnsaved = false;
 }
