@@ -55,7 +55,7 @@ void NodeView::drawFileMenu() {
 
 void NodeView::handleFileShortcuts() {
   if (pathRequest != PathRequest::None || ImGui::IsPopupOpen(kPathPopup) || pendingReplacement != Replacement::None ||
-      ImGui::IsPopupOpen(kDiscardPopup)) {
+      ImGui::IsPopupOpen(kDiscardPopup) || !offeredRecovery.empty()) {
     return;
   }
   if (shortcut('N', false)) {
