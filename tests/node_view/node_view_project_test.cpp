@@ -231,8 +231,8 @@ TEST_F(NodeViewTest, TheViewedNodeIsKeptButIsNotAnEdit) {
   ASSERT_TRUE(view->saveProjectAs("viewed"));  // now viewing the mesh node
   ASSERT_TRUE(restartWith("viewed"));
   EXPECT_EQ(view->getSelectedNode(), root());
-  view->selectNode(view->graph().findNode(ramp->id));
-  ASSERT_TRUE(view->saveProjectAs("viewed"));  // and now the ramp
+  view->selectNode(view->graph().graph()[1].get());  // the ramp, second in the file
+  ASSERT_TRUE(view->saveProjectAs("viewed"));        // and now the ramp
 
   ASSERT_TRUE(restartWith("viewed"));
   EXPECT_NE(dynamic_cast<ValueRampNode*>(view->getSelectedNode()), nullptr) << "the saved view is not shown";
