@@ -82,13 +82,13 @@ void typeAndWaitUntilSettled(const std::string& display, const std::string& text
 }
 
 void orbitAcrossTheView(const std::string& display, const testsupport::WindowGeometry& g) {
+  // One xdotool call for the whole drag: starting a process per step would stretch it over a second.
   const int cx = g.x + int(0.4 * g.width), cy = g.y + int(0.3 * g.height);
-  runCommand("xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2", display);
+  std::string drag = "xdotool mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 2";
   for (int step = 1; step <= 10; ++step) {
-    runCommand("xdotool mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step), display);
-    std::this_thread::sleep_for(50ms);
+    drag += " sleep 0.05 mousemove " + std::to_string(cx + 15 * step) + " " + std::to_string(cy + 5 * step);
   }
-  runCommand("xdotool mouseup 2", display);
+  runCommand(drag + " sleep 0.05 mouseup 2", display);
 }
 
 bool petalShown(const Image& image, Rect view) {

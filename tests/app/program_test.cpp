@@ -407,14 +407,14 @@ TEST(Program, AMillionVertexFileLoadsInTheBackgroundWhileTheViewStillOrbits) {
   loadCustomPath(display, params, file, preset);
   ASSERT_FALSE(HasFatalFailure());
 
-  const auto loading =
-      screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Cancel", params).has_value(); });
-  ASSERT_TRUE(loading && findFirstWord(*loading, "Cancel", params)) << "no progress with \"Cancel\" during the load";
+  // The drag starts as soon as "Load" is clicked, so that even a fast machine is still loading when it
+  // ends.
   orbitAcrossTheView(display, *g);
   const auto orbited = testsupport::screenshot(display);
   ASSERT_TRUE(orbited);
-  ASSERT_TRUE(findFirstWord(*orbited, "Cancel", params)) << "the load ended before the orbit could be seen";
-  EXPECT_GT(differingPixels(*loading, *orbited, view), 100) << "the view did not follow the orbit during the load";
+  ASSERT_TRUE(findFirstWord(*orbited, "Cancel", params))
+      << "no progress with \"Cancel\" during the load, or the load ended before the orbit could be seen";
+  EXPECT_GT(differingPixels(preset, *orbited, view), 100) << "the view did not follow the orbit during the load";
 
   const auto shot = screenshotUntil(
       display, 60s, [&](const Image& s) { return findFirstWord(s, "Successfully", params).has_value(); });
