@@ -63,6 +63,15 @@ TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
         graph.evaluate();  // gives it the mesh to paint on
         paint->paint()->weights.back() = 0.5f;
       }
+      if (auto* simulation = dynamic_cast<SimulationNode*>(node)) {
+        // With a run to keep, where the node keeps runs: "play on reset" plays it as the graph
+        // evaluates, up to the step limit.
+        if (!simulation->keptArrayNames().empty()) {
+          simulation->simulationParams.group.entry("keep result in project").commit(true);
+        }
+        graph.evaluate();
+        simulation->stop();
+      }
       graph.selectNode(node);
       const NodePositions positions = {{mesh->id, {-12.5f, 40.0f}}, {node->id, {310.25f, 0.125f}}};
       const fs::path path = folder.path / "kind.orvessa";
@@ -81,6 +90,9 @@ TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
       if (auto* simulation = dynamic_cast<SimulationNode*>(opened.graph->selectedNode())) {
         EXPECT_TRUE(simulation->simulationParams.playOnReset());
         EXPECT_FALSE(simulation->isRunning());
+        const bool kept = !simulation->keptArrayNames().empty() && simulation->hasSimulation();
+        EXPECT_EQ(simulation->iterationCount.load(),
+                  kept ? static_cast<SimulationNode*>(node)->iterationCount.load() : 0);
       }
       ++kinds;
     }

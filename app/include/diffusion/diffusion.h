@@ -25,6 +25,9 @@ class Diffusion {
 
   // Replaces the state; values must have the current length (std::invalid_argument otherwise).
   void setConcentrations(std::span<const float> values);
+  // Takes a state a run reached (kept in a project), keeping the largest value of the start that run
+  // was shown against. Length as setConcentrations.
+  void resumeFrom(std::span<const float> values);
   // One explicit step (in sub-steps where needed). Worker thread while the simulation plays. A
   // sub-step whose values would not all be finite is not taken: the state stays the last finite one
   // and the result says what went wrong.

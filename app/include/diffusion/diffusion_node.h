@@ -1,9 +1,12 @@
 // DiffusionNode ("Diffusion"): spreads its input values over the mesh on a worker thread. New values
-// on the same mesh restart the model from them; a new mesh builds a new model and drawable.
+// on the same mesh restart the model from them; a new mesh builds a new model and drawable. A run kept
+// in a project resumes where it was saved.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "diffusion/diffusion.h"
 #include "diffusion/diffusion_drawable.h"
@@ -22,6 +25,7 @@ class DiffusionNode : public ModelSimulationNode<Diffusion, DiffusionState> {
   bool drawParameters() override;
   IDrawable* drawable() override { return valuesDrawable.get(); }
   IParameters* parameters() override { return &params; }
+  std::vector<std::string> keptArrayNames() const override { return {"concentrations"}; }
 
   DiffusionParams params{0.001f};
   // Why the inputs were refused, or empty.
@@ -31,6 +35,7 @@ class DiffusionNode : public ModelSimulationNode<Diffusion, DiffusionState> {
   void capture(const Diffusion& model, DiffusionState& slot) const override;
   void publishOutputs(const std::shared_ptr<const DiffusionState>& state) override;
   StateHealth stepModel(Diffusion& model) override { return model.step(); }
+  std::optional<KeptRun> runToKeep() override;
   std::string nonFiniteHint() const override { return "the input values are too large for a float"; }
 
  private:

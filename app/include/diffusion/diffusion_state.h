@@ -6,4 +6,5 @@
 struct DiffusionState {
   std::vector<float> concentrations;
   float maxConcentration = 0.0f;
+  int iteration = 0;  // iterations taken when it was copied
 };

@@ -12,12 +12,15 @@
 //   publishOutputs(snapshot)   point the output pins into the snapshot
 //   stepModel(model)           one model step, on the worker; a step whose state would not be finite
 //                              leaves the model as it was and says so (StateHealth), which ends the run
-// and may override stepAndCapture(model, slot) (a step that writes its snapshot as it goes).
+// and may override stepAndCapture(model, slot) (a step that writes its snapshot as it goes). A State
+// with an `int iteration` member gets the number of iterations taken when it was copied.
 // and from its evaluate calls installModel (a new model), stateWasReset (the model's state was
 // set anew) or dropModel (no model).
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "node/simulation_node.h"
 #include "node/snapshot_pool.h"
@@ -43,6 +46,10 @@ class ModelSimulationNode : public SimulationNode {
                // The frame loop may be asleep: the new state is what it waits for.
                if (snapshots->stepAndPublishIfRequested([&](State* slot) {
                      health = slot != nullptr ? stepAndCapture(*stepped, *slot) : stepModel(*stepped);
+                     if (slot != nullptr) {
+                       // Counted once the step returns; this thread is the count's only writer.
+                       stamp(*slot, iterationCount.load() + 1);
+                     }
                      return health == StateHealth::Finite;
                    })) {
                  wakeUi();
@@ -52,6 +59,35 @@ class ModelSimulationNode : public SimulationNode {
   }
 
  protected:
+  // The state for a project to keep: the model's own when no worker runs; while one runs, the
+  // snapshot of its next step boundary, waited for at most `patience` (the newest shown one after
+  // that). Null without a model.
+  std::shared_ptr<const State> stateToKeep(std::chrono::milliseconds patience = std::chrono::seconds(2)) {
+    if (!model) {
+      return nullptr;
+    }
+    if (running.load()) {
+      pool->request();
+      const auto deadline = std::chrono::steady_clock::now() + patience;
+      while (running.load() && std::chrono::steady_clock::now() < deadline) {
+        if (auto newest = pool->take()) {
+          shown = std::move(newest);
+          ++shownSerial;
+          return shown;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (running.load()) {
+        return shown;
+      }
+    }
+    stop();  // the run may have ended meanwhile: its thread goes before the model is read
+    auto copy = std::make_shared<State>();
+    capture(*model, *copy);
+    stamp(*copy, iterationCount.load());
+    return copy;
+  }
+
   virtual void capture(const Model& model, State& slot) const = 0;
   virtual void publishOutputs(const std::shared_ptr<const State>& state) = 0;
   virtual StateHealth stepModel(Model& model) = 0;
@@ -113,14 +149,25 @@ class ModelSimulationNode : public SimulationNode {
   std::shared_ptr<Model> model;
 
  private:
+  static void stamp(State& state, int iteration) {
+    if constexpr (requires { state.iteration = iteration; }) {
+      state.iteration = iteration;
+    }
+  }
+
   // UI thread with no worker running: the UI thread is the producer now.
   void captureNow() {
-    if (pool->publish([&](State& slot) { capture(*model, slot); })) {
+    const int iteration = iterationCount.load();
+    if (pool->publish([&](State& slot) {
+          capture(*model, slot);
+          stamp(slot, iteration);
+        })) {
       shown = pool->take();
     } else {
       // Every slot is still held downstream: a one-off copy of its own.
       auto copy = std::make_shared<State>();
       capture(*model, *copy);
+      stamp(*copy, iteration);
       shown = std::move(copy);
     }
     ++shownSerial;

@@ -13,11 +13,14 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "node/kept_run.h"
 #include "node/node.h"
 #include "node/simulation_params.h"
 #include "node/state_health.h"
@@ -25,7 +28,9 @@
 
 class SimulationNode : public Node {
  public:
-  SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color);
+  // `keepsRuns`: whether a project can keep this node's run (SimulationParams).
+  SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color,
+                 bool keepsRuns = true);
   // Stops the worker; concrete classes stop it in their own destructor already, before their
   // members go.
   ~SimulationNode() override;
@@ -69,6 +74,17 @@ class SimulationNode : public Node {
   virtual std::shared_ptr<void> simulation() const = 0;
   bool hasSimulation() const { return simulation() != nullptr; }
 
+  // The arrays a kept run of this node holds, in the order a file stores them; empty for a node
+  // whose runs are not kept.
+  virtual std::vector<std::string> keptArrayNames() const { return {}; }
+  // The run as a project keeps it: nothing with "keep result in project" off; one read from a file
+  // and not yet taken by an evaluate as it was read; otherwise the model's (see runToKeep).
+  std::optional<KeptRun> keptRun();
+  // A run read from a project (arrays as keptArrayNames names them, one value per vertex of the
+  // opened mesh): the next evaluate that builds the model starts it from this state and count
+  // instead of from the beginning.
+  void resumeOnOpen(KeptRun run) { openedRun = std::move(run); }
+
   // Why the last run stopped by itself when its state stopped being finite, for the panel; empty
   // otherwise. UI thread.
   std::string nonFiniteProblem() const;
@@ -104,12 +120,19 @@ class SimulationNode : public Node {
   // What a concrete evaluate asks once it has (re)built its model: start a run now? "play on
   // reset", unless the node was just opened (see openStopped).
   bool playsOnReset() { return !std::exchange(holdPlayOnReset, false) && simulationParams.playOnReset(); }
+  // The model's run; nothing without a model or for a node whose runs are not kept. UI thread;
+  // while the worker runs, waits for the state of its next step boundary (one step, a bounded wait).
+  virtual std::optional<KeptRun> runToKeep() { return std::nullopt; }
+  // The run from a project, once: the first evaluate after opening takes it, whether or not it can
+  // build a model.
+  std::optional<KeptRun> takeOpenedRun() { return std::exchange(openedRun, std::nullopt); }
 
  private:
   std::thread worker;
   bool playedSinceSync = false;
   bool holdPlayOnReset = false;
   std::uint64_t outputSerial = 0;
+  std::optional<KeptRun> openedRun;
 };
 
 template <class Condition, class Step>

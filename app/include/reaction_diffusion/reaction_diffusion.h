@@ -72,6 +72,25 @@ class ReactionDiffusion {
     }
   }
 
+  // Takes the state a run reached after `iterations` (kept in a project): both species, and the value
+  // ranges the last of those iterations found (none, all 0, before the first). Same lengths as before,
+  // std::invalid_argument otherwise.
+  void resumeFrom(std::span<const float> u, std::span<const float> v, int iterations) {
+    setInitial(u, v);
+    if (iterations == 0) {
+      uValues = {};
+      vValues = {};
+      return;
+    }
+    glm::vec2 low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity());
+    for (const glm::vec2 s : state) {
+      low = glm::min(low, s);
+      high = glm::max(high, s);
+    }
+    uValues = {low.x, high.x};
+    vValues = {low.y, high.y};
+  }
+
   // One time step. Worker thread while the simulation plays.
   StateHealth iterate() { return iterate(nullptr, nullptr); }
   // One time step that also leaves the new state in u and v, as copyState would, but written as

@@ -2,11 +2,12 @@
 // worker thread. Starts from its connected "u concentrations" / "v concentrations" inputs, or the
 // model's default arrays for those not connected, drawn from its seed (fresh for a new node). New
 // inputs and Reset restart the model in place with the panel's current parameters; a new mesh builds a
-// new model. A new seed resets the node.
+// new model. A new seed resets the node. A run kept in a project resumes where it was saved.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
   }
   IDrawable* drawable() override { return colorsDrawable.get(); }
   IParameters* parameters() override { return &params; }
+  std::vector<std::string> keptArrayNames() const override { return {"u", "v"}; }
 
   typename T::Params params;
   std::string inputProblem;
@@ -76,6 +78,13 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
     slot.vRange = model.vRange();
     return health;
   }
+  std::optional<KeptRun> runToKeep() override {
+    const std::shared_ptr<const ReactionDiffusionState> state = this->stateToKeep();
+    if (!state) {
+      return std::nullopt;
+    }
+    return KeptRun{state->iteration, {{"u", state->u}, {"v", state->v}}};
+  }
   std::string nonFiniteHint() const override { return "try other reaction parameters, then Reset"; }
 
  private:
@@ -84,7 +93,8 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
     colorsDrawable.reset();
     this->updateOutputVersions();
   }
-  void resetModel(Mesh* mesh, bool meshChanged, std::vector<float> u0, std::vector<float> v0);
+  void resetModel(Mesh* mesh, bool meshChanged, std::vector<float> u0, std::vector<float> v0,
+                  const std::optional<KeptRun>& opened);
 
   std::unique_ptr<ReactionDiffusionDrawable<T>> colorsDrawable;
 };
@@ -92,6 +102,7 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
 template <class T>
 void ReactionDiffusionNode<T>::evaluate(InputUpdate& update) {
   SimulationNode::evaluate(update);
+  const std::optional<KeptRun> opened = this->takeOpenedRun();
   inputProblem.clear();
   Mesh* mesh = update.get<Mesh>("mesh");
   if (!mesh) {
@@ -109,11 +120,12 @@ void ReactionDiffusionNode<T>::evaluate(InputUpdate& update) {
     }
   }
   auto [u0, v0] = initialArrays<T>(params, n, uInput, vInput);
-  resetModel(mesh, update.changed("mesh"), std::move(u0), std::move(v0));
+  resetModel(mesh, update.changed("mesh"), std::move(u0), std::move(v0), opened);
 }
 
 template <class T>
-void ReactionDiffusionNode<T>::resetModel(Mesh* mesh, bool meshChanged, std::vector<float> u0, std::vector<float> v0) {
+void ReactionDiffusionNode<T>::resetModel(Mesh* mesh, bool meshChanged, std::vector<float> u0, std::vector<float> v0,
+                                          const std::optional<KeptRun>& opened) {
   this->stop();
   if (this->model && !meshChanged) {
     this->model->setParams(params);
@@ -122,6 +134,11 @@ void ReactionDiffusionNode<T>::resetModel(Mesh* mesh, bool meshChanged, std::vec
   } else {
     this->installModel(
         std::make_shared<ReactionDiffusion<T>>(mesh->elements, params, std::move(u0), std::move(v0), 0.1f));
+  }
+  if (opened) {
+    this->model->resumeFrom(opened->arrays.at(0).second, opened->arrays.at(1).second, opened->iterations);
+    this->iterationCount.store(opened->iterations);
+    this->stateWasReset();
   }
   if (!colorsDrawable || meshChanged) {
     colorsDrawable =

@@ -14,4 +14,5 @@ struct ReactionDiffusionState {
   std::vector<float> v;
   ValueRange uRange;
   ValueRange vRange;
+  int iteration = 0;  // iterations taken when it was copied
 };

@@ -1,7 +1,9 @@
 // VenationNode ("Venation"): grows veins over the petal from the "root vertices" on a worker
 // thread, publishes the Venation model on "venation" and draws the network as it grows. New roots
 // on the same mesh, or Reset, start the same model over; a new mesh builds a new model and
-// drawable. Parameter edits never rebuild: the model reads them at its next step.
+// drawable. Parameter edits never rebuild: the model reads them at its next step. So a run depends on
+// every edit made while it played, and a project does not keep it: it keeps the seed and the
+// parameters, from which Play grows the network again.
 #pragma once
 
 #include <cstddef>

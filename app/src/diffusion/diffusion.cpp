@@ -21,6 +21,11 @@ Diffusion::Diffusion(const HalfEdgeMesh& mesh, std::vector<float> initial, const
   maximum = largestValue(state);
 }
 
+void Diffusion::resumeFrom(std::span<const float> values) {
+  requireLength(values.size(), state.size());
+  std::copy(values.begin(), values.end(), state.begin());
+}
+
 void Diffusion::setConcentrations(std::span<const float> values) {
   requireLength(values.size(), state.size());
   std::copy(values.begin(), values.end(), state.begin());

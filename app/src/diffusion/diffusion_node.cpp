@@ -17,6 +17,7 @@ DiffusionNode::~DiffusionNode() {
 
 void DiffusionNode::evaluate(InputUpdate& update) {
   SimulationNode::evaluate(update);
+  const std::optional<KeptRun> opened = takeOpenedRun();
   Mesh* mesh = update.get<Mesh>("mesh");
   const auto* values = update.get<std::vector<float>>("concentrations");
   inputProblem.clear();
@@ -37,6 +38,11 @@ void DiffusionNode::evaluate(InputUpdate& update) {
   } else {
     installModel(std::make_shared<Diffusion>(mesh->elements, *values, &params));
   }
+  if (opened) {
+    model->resumeFrom(opened->arrays.at(0).second);
+    iterationCount.store(opened->iterations);
+    stateWasReset();
+  }
   if (!valuesDrawable || meshChanged) {
     valuesDrawable = std::make_unique<DiffusionDrawable>(context, shownState(), mesh);
   }
@@ -44,6 +50,14 @@ void DiffusionNode::evaluate(InputUpdate& update) {
   if (playsOnReset()) {
     play();
   }
+}
+
+std::optional<KeptRun> DiffusionNode::runToKeep() {
+  const std::shared_ptr<const DiffusionState> state = stateToKeep();
+  if (!state) {
+    return std::nullopt;
+  }
+  return KeptRun{state->iteration, {{"concentrations", state->concentrations}}};
 }
 
 void DiffusionNode::drop() {

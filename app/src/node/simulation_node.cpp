@@ -6,8 +6,9 @@
 #include "node/input_update.h"
 #include "node/version.h"
 
-SimulationNode::SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color)
-    : Node(context, id, std::move(name), color) {}
+SimulationNode::SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color,
+                               bool keepsRuns)
+    : Node(context, id, std::move(name), color), simulationParams(keepsRuns) {}
 
 SimulationNode::~SimulationNode() {
   stop();
@@ -85,6 +86,13 @@ void SimulationNode::evaluate(InputUpdate& /*update*/) {
   elapsedMilliseconds.store(0);
   nonFiniteIteration.store(0);
   nonFiniteHealth.store(StateHealth::Finite);
+}
+
+std::optional<KeptRun> SimulationNode::keptRun() {
+  if (!simulationParams.keepResult()) {
+    return std::nullopt;
+  }
+  return openedRun ? openedRun : runToKeep();
 }
 
 std::string SimulationNode::nonFiniteProblem() const {

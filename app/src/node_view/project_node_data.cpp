@@ -1,8 +1,11 @@
 #include "project_node_data.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
 #include <vector>
 
+#include "node/simulation_node.h"
 #include "node/version.h"
 #include "project_arrays.h"
 #include "project_parameters.h"
@@ -10,12 +13,10 @@
 
 using nlohmann::json;
 
-json saveNodeData(Node& node, ProjectText kind) {
-  const auto* paint = dynamic_cast<const PaintNode*>(&node);
-  if (paint == nullptr) {
-    return {};
-  }
-  const std::vector<float>& weights = paint->weights();
+namespace {
+
+json savePaintData(const PaintNode& paint, ProjectText kind) {
+  const std::vector<float>& weights = paint.weights();
   if (weights.empty()) {
     return {};  // never had a mesh: nothing painted
   }
@@ -25,15 +26,24 @@ json saveNodeData(Node& node, ProjectText kind) {
   return {{"weights", encodeFloats(weights)}};
 }
 
-void restoreNodeData(Node& node, const json& saved, std::size_t meshVertices, const std::string& where,
-                     std::string& notes) {
-  auto* paint = dynamic_cast<PaintNode*>(&node);
-  if (paint == nullptr) {
-    throw ProjectError(where + ": this kind of node keeps no \"data\"");
+// A run moves on by itself and is no edit of the project: only the file holds it.
+json saveRunData(SimulationNode& simulation, ProjectText kind) {
+  if (kind == ProjectText::Work) {
+    return {};
   }
-  if (!saved.is_object()) {
-    throw ProjectError(where + ": \"data\" is not an object");
+  const std::optional<KeptRun> run = simulation.keptRun();
+  if (!run) {
+    return {};
   }
+  json saved = {{"iterations", run->iterations}};
+  for (const auto& [name, values] : run->arrays) {
+    saved[name] = encodeFloats(values);
+  }
+  return {{"run", std::move(saved)}};
+}
+
+void restorePaintData(PaintNode& paint, const json& saved, std::size_t meshVertices, const std::string& where,
+                      std::string& notes) {
   for (const auto& [key, value] : saved.items()) {
     if (key != "weights") {
       throw ProjectError(where + ": unknown data \"" + key + "\"");
@@ -54,6 +64,78 @@ void restoreNodeData(Node& node, const json& saved, std::size_t meshVertices, co
       }
       notes += what + ": " + std::to_string(outside) + " outside [0, 1] were brought into it\n";
     }
-    paint->restoreWeights(std::move(weights));
+    paint.restoreWeights(std::move(weights));
+  }
+}
+
+void restoreRunData(SimulationNode& simulation, const json& saved, std::size_t meshVertices, const std::string& where,
+                    std::string& notes) {
+  for (const auto& [key, value] : saved.items()) {
+    if (key != "run") {
+      throw ProjectError(where + ": unknown data \"" + key + "\"");
+    }
+  }
+  if (!saved.contains("run")) {
+    return;
+  }
+  const json& run = saved["run"];
+  const std::string what = where + ": the kept run";
+  if (!run.is_object()) {
+    throw ProjectError(what + " is not an object");
+  }
+  const std::vector<std::string> names = simulation.keptArrayNames();
+  std::set<std::string> expected(names.begin(), names.end());
+  expected.insert("iterations");
+  for (const auto& [key, value] : run.items()) {
+    if (!expected.contains(key)) {
+      throw ProjectError(what + ": unknown entry \"" + key + "\"");
+    }
+  }
+  if (!run.contains("iterations") || !run["iterations"].is_number_unsigned() ||
+      run["iterations"].get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())) {
+    throw ProjectError(what + ": \"iterations\" is not a count of iterations");
+  }
+  KeptRun kept{run["iterations"].get<int>(), {}};
+  for (const std::string& name : names) {
+    if (!run.contains(name)) {
+      throw ProjectError(what + " has no \"" + name + "\"");
+    }
+    const std::size_t count = encodedCount(run[name], what + " \"" + name + "\"");
+    if (count != meshVertices) {
+      notes += what + " (" + std::to_string(count) + " values) does not fit the mesh's " +
+               std::to_string(meshVertices) + " vertices; the simulation starts over\n";
+      return;
+    }
+    kept.arrays.emplace_back(name, decodeFloats(run[name], what + " \"" + name + "\""));
+  }
+  simulation.resumeOnOpen(std::move(kept));
+}
+
+}  // namespace
+
+json saveNodeData(Node& node, ProjectText kind) {
+  if (const auto* paint = dynamic_cast<const PaintNode*>(&node)) {
+    return savePaintData(*paint, kind);
+  }
+  if (auto* simulation = dynamic_cast<SimulationNode*>(&node)) {
+    return saveRunData(*simulation, kind);
+  }
+  return {};
+}
+
+void restoreNodeData(Node& node, const json& saved, std::size_t meshVertices, const std::string& where,
+                     std::string& notes) {
+  auto* paint = dynamic_cast<PaintNode*>(&node);
+  auto* simulation = dynamic_cast<SimulationNode*>(&node);
+  if (paint == nullptr && (simulation == nullptr || simulation->keptArrayNames().empty())) {
+    throw ProjectError(where + ": this kind of node keeps no \"data\"");
+  }
+  if (!saved.is_object()) {
+    throw ProjectError(where + ": \"data\" is not an object");
+  }
+  if (paint != nullptr) {
+    restorePaintData(*paint, saved, meshVertices, where, notes);
+  } else {
+    restoreRunData(*simulation, saved, meshVertices, where, notes);
   }
 }

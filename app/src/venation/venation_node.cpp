@@ -18,7 +18,7 @@ std::string skippedRootsText(std::size_t skipped, std::size_t total) {
 }  // namespace
 
 VenationNode::VenationNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : SimulationNode(context, nextId++, "Venation", nodeColor(NodeCategory::Venation)) {
+    : SimulationNode(context, nextId++, "Venation", nodeColor(NodeCategory::Venation), /*keepsRuns=*/false) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {"root vertices", PinType::VertexSelection}},
               {{"venation", PinType::Venation}});
   params.sources.entry("seed").commit(freshSeed());

@@ -1,0 +1,15 @@
+// KeptRun: a simulation's run as a project keeps it, so that the reopened node shows the same state
+// and Play continues from it as if the program had never closed.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct KeptRun {
+  // Iterations taken when the state was copied.
+  int iterations = 0;
+  // The model's state at that boundary: named arrays of one value per mesh vertex, in the order the
+  // node names them (SimulationNode::keptArrayNames).
+  std::vector<std::pair<std::string, std::vector<float>>> arrays;
+};
