@@ -94,8 +94,10 @@ NextFrame frame() {
   demand.graphChanged = nodeView->graph().revision() != revision;
   const auto now = FrameDemand::Clock::now();
   demand.nextChange = nodeView->graph().nextChange(now);
-  if (const auto copy = nodeView->nextRecoveryCopy(); copy && (!demand.nextChange || *copy < *demand.nextChange)) {
-    demand.nextChange = copy;
+  for (const auto due : {nodeView->nextRecoveryCopy(), nodeView->nextOpeningFrame(now)}) {
+    if (due && (!demand.nextChange || *due < *demand.nextChange)) {
+      demand.nextChange = due;
+    }
   }
   return framePacer.next(demand, now);
 }

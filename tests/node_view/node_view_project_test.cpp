@@ -2,14 +2,19 @@
 // files that cannot be opened leaving the open graph exactly as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "mesh/mesh_node.h"
 #include "node_view/node_view_harness.h"
+#include "support/ply_builder.h"
 #include "transform/value_ramp_node.h"
 #include "weights/paint_node.h"
 
@@ -322,6 +327,64 @@ TEST_F(NodeViewTest, FilesThatCannotBeOpenedLeaveTheOpenGraphAsItWas) {
 
   EXPECT_FALSE(view->openProject("absent"));
   EXPECT_EQ(view->projectMessage(), "Could not open: absent.orvessa: could not read the file (is the name right?)");
+}
+
+// A project whose mesh is a large file: its mesh loads on a worker while the open graph stays in use;
+// Cancel keeps the graph, and a file refused once its mesh has loaded keeps it too.
+TEST_F(NodeViewTest, AProjectWithALargeMeshOpensInTheBackgroundWhileTheGraphStays) {
+  std::ofstream("big.ply", std::ios::binary) << testsupport::gridPly(330, 0.0, 0.0, false).bytes("ascii");
+  ASSERT_GT(std::filesystem::file_size("big.ply"), MeshNode::kForegroundBytes);
+  const json project = {
+      {"version", 2},
+      {"mesh", {{"path", "big.ply"}}},
+      {"nodes", {{{"type", "Mesh"}, {"position", {0, 0}}}, {{"type", "Gray-Scott"}, {"position", {300, 0}}}}},
+      {"links", {{{"from", {{"node", 0}, {"pin", "mesh"}}}, {"to", {{"node", 1}, {"pin", "mesh"}}}}}},
+  };
+  std::ofstream("big.orvessa") << project.dump();
+  NodeGraph* before = &view->graph();
+  // The load waits until the test lets it go, however fast the machine.
+  std::atomic<bool> released{false};
+  view->openingLoader = [&](const std::string& path, MeshLoadControl* control) {
+    while (!released.load() && !control->cancelRequested.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return loadMeshFile(path, control);
+  };
+
+  ASSERT_TRUE(view->openProject("big", /*inBackground=*/true)) << view->projectMessage();
+  ASSERT_TRUE(view->openingProgress());
+  EXPECT_EQ(view->openingProgress()->file, "big.orvessa");
+  idle();
+  EXPECT_EQ(&view->graph(), before) << "the graph went before the mesh had loaded";
+  view->cancelOpening();
+  EXPECT_FALSE(view->openingProgress());
+  EXPECT_EQ(view->projectMessage(), "Opening big.orvessa cancelled.");
+  idle();
+  EXPECT_EQ(&view->graph(), before);
+  EXPECT_EQ(view->windowTitle(), "Orvessa");
+
+  ASSERT_TRUE(view->openProject("big", true));
+  idle();
+  EXPECT_TRUE(view->openingProgress());
+  released.store(true);
+  view->waitForOpening();
+  EXPECT_FALSE(view->openingProgress());
+  EXPECT_EQ(view->projectMessage(), "Opened big.orvessa.");
+  ASSERT_EQ(nodeCount(*view), 2u);
+  const auto mesh = std::static_pointer_cast<const Mesh>(view->getRootNode()->findOutput("mesh")->data);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->elements.vertices().size(), 331u * 331u);  // n + 1 vertices a side
+  EXPECT_EQ(view->windowTitle(), "Orvessa - big.orvessa");
+  idle();
+
+  json refused = project;
+  refused["nodes"][1]["type"] = "Sparkle";
+  std::ofstream("refused.orvessa") << refused.dump();
+  NodeGraph* opened = &view->graph();
+  ASSERT_TRUE(view->openProject("refused", true));
+  view->waitForOpening();
+  EXPECT_EQ(&view->graph(), opened);
+  EXPECT_EQ(view->projectMessage(), "Could not open: refused.orvessa: node 1: unknown node type \"Sparkle\"");
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ class MeshNode : public Node {
   // back to the presets). Returns whether a new mesh was published. For callers that need the mesh
   // at once (a new node, a project being opened).
   bool load();
+  // As load, with the outcome of a load of the requested file that already ran elsewhere (a project
+  // opened in the background).
+  bool publishLoaded(MeshLoadOutcome outcome);
   // The same as the panel asks for it: a file of up to kForegroundBytes loads at once (and so does one
   // whose size cannot be told, which the load then refuses with its reason), a larger one starts on a
   // worker and finishes in a later update. Either way a load in progress is cancelled first.

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "mesh/mesh_load.h"
 #include "node/node_graph.h"
 #include "node/project_file.h"
 #include "node_editor/node_editor.h"
@@ -68,7 +69,25 @@ class NodeView : public Observer<WindowResizeEvent> {
   // cannot be opened leaves the open graph as it was. Paths as typed by the user (see projectPath).
   // "New": a graph holding only a fresh Mesh node, and no file.
   void newProject();
-  bool openProject(std::string_view typedPath);
+  // A project whose mesh is a preset or a small file opens at once. With `inBackground`, a larger
+  // mesh file first loads on a worker while the open graph stays in use: the menu bar shows the
+  // progress and "Cancel", and the new graph replaces the open one in the first frame after the load
+  // (openingProgress is set meanwhile). Returns false when the file was refused at once.
+  bool openProject(std::string_view typedPath, bool inBackground = false);
+  struct OpeningProgress {
+    std::string file;   // the project's file name
+    const char* phase;  // meshLoadPhaseLabel
+    float fraction;     // of the whole load, 0 to 1
+  };
+  std::optional<OpeningProgress> openingProgress() const;
+  // Stops the opening in progress; the open graph stays and the message says so.
+  void cancelOpening();
+  // Blocks until the opening in progress has loaded its mesh, then finishes it as a frame would.
+  void waitForOpening();
+  // While an opening is in progress, when its progress is next redrawn: the frame loop wakes for it.
+  std::optional<Clock::time_point> nextOpeningFrame(Clock::time_point now) const;
+  // What an opening in the background runs to load the mesh; tests put one here that waits.
+  MeshLoadJob::Loader openingLoader = loadMeshFile;
   // Saves to the project's file; without one, asks for a path as "Save as..." does.
   bool saveProject();
   bool saveProjectAs(std::string_view typedPath);
@@ -113,6 +132,11 @@ class NodeView : public Observer<WindowResizeEvent> {
   // Saves, asking for a path when the project has no file yet, and then goes on to `replacement`.
   void saveThen(Replacement replacement);
   void drawDiscardPopup();
+  // Opening in the background (node_view_opening.cpp): takes the finished load's graph, each frame;
+  // installs an opened graph and names it in the message; the progress line in the menu bar.
+  void followOpening();
+  bool finishOpening(const std::filesystem::path& path, ProjectLoad opened);
+  void drawOpening();
   // Puts a complete graph in place of the current one, its nodes where `positions` says.
   void replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions);
   // The work the project holds, without the viewed node: the text that tells unsaved changes.
@@ -167,6 +191,8 @@ class NodeView : public Observer<WindowResizeEvent> {
   bool closeAllowed = false;
   bool pathPopupToOpen = false;
   char typedPath[1024] = {};
+  struct Opening;
+  std::unique_ptr<Opening> opening;  // a project whose mesh loads in the background
 };
 
 template <class T>

@@ -3,9 +3,9 @@
 // relative to the project file when the mesh lies beside or below it), every node by its stable type
 // name (the title of its class in the add-node menus) with its place in the editor and every
 // parameter entry by group and name, the viewed node, and every link by node number and pin names.
-// A Paint node keeps its painted weights (version 2 on; arrays are stored compressed, exactly). Simulation
-// states are not kept: a simulation node opens stopped, with its parameters. Version 1 files open as
-// before.
+// A Paint node keeps its painted weights and a simulation node with "keep result in project" on its run
+// (version 2 on; arrays are stored compressed, exactly); simulations open stopped. Version 1 files open
+// as before.
 //
 // Plain code without a GUI: the view hands in the editor's node positions and takes back a graph.
 //
@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@
 
 #include "node/node_graph.h"
 #include "node/node_menu.h"
+
+struct MeshLoadOutcome;
 
 inline constexpr int projectFormatVersion = 2;
 inline constexpr std::string_view projectExtension = ".orvessa";
@@ -56,8 +59,16 @@ std::string formatProject(NodeGraph& graph, const NodePositions& positions, cons
 // Builds a new graph from the text of a file in `projectFolder`; nothing of it survives a refusal.
 // The message names the node or link concerned.
 // `lent` is what the view lends to the nodes it creates (see NodeMenuContext).
+// `preloaded`, when given, is the outcome of loading the file projectCustomMesh names, done ahead (in
+// the background): the Mesh node takes it instead of loading the file again.
 ProjectLoad parseProject(std::string_view text, const std::filesystem::path& projectFolder,
-                         norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent = {});
+                         norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent = {},
+                         MeshLoadOutcome* preloaded = nullptr);
+
+// The PLY file a project text's Mesh node loads when it names one (not a preset), as parseProject
+// resolves it; nothing for a preset or a text that is no project.
+std::optional<std::filesystem::path> projectCustomMesh(std::string_view text,
+                                                       const std::filesystem::path& projectFolder);
 
 // Writes the file beside its target and renames it over it (an existing file keeps its permission
 // bits). Returns why it failed, or an empty string.
@@ -67,6 +78,15 @@ std::string saveProject(const std::filesystem::path& path, NodeGraph& graph, con
 // ".recovery" appended to the name, or, for a project without a file, "orvessa/unsaved.orvessa" in
 // the user's state folder ($XDG_STATE_HOME when it is an absolute path, else ~/.local/state).
 std::filesystem::path recoveryPath(const std::filesystem::path& projectFile);
+
+// A project file's text; nothing when it cannot be read, and `problem` says why (starting with the
+// file's name).
+std::optional<std::string> readProjectText(const std::filesystem::path& path, std::string& problem);
+
+// parseProject of the text of the file at `path`; every message starts with the file's name.
+ProjectLoad parseProjectFile(const std::filesystem::path& path, std::string_view text,
+                             norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent = {},
+                             MeshLoadOutcome* preloaded = nullptr);
 
 // Reads and parses the file; every message starts with the file's name.
 ProjectLoad loadProject(const std::filesystem::path& path, norvale::webgpu::WGPUContext* context,

@@ -37,6 +37,11 @@ bool MeshNode::load() {
   return finishLoad(loadMeshFile(path), useCustom, path);
 }
 
+bool MeshNode::publishLoaded(MeshLoadOutcome outcome) {
+  cancelLoad();
+  return finishLoad(std::move(outcome), useCustom, requestedPath());
+}
+
 void MeshNode::requestLoad() {
   cancelLoad();
   const std::string path = requestedPath();

@@ -8,6 +8,7 @@
 #include "mesh/mesh_node.h"
 #include "node/node_menu.h"
 #include "node/pin.h"
+#include "node_view_opening.h"
 #include "window/dpi_handler.h"
 #include "window/input_source.h"
 
@@ -69,6 +70,7 @@ void NodeView::init() {
 }
 
 void NodeView::evaluate() {
+  followOpening();
   nodes->evaluate();
 }
 
@@ -168,7 +170,9 @@ void NodeView::drawMenuBar() {
     }
   }
   ImGui::PopStyleVar(2);
-  if (!message.empty()) {
+  if (opening) {
+    drawOpening();
+  } else if (!message.empty()) {
     ImGui::TextUnformatted(message.c_str());
   }
   ImGui::EndMenuBar();

@@ -14,17 +14,6 @@ namespace {
 constexpr const char* kPathPopup = "Project file";
 constexpr const char* kDiscardPopup = "Unsaved changes";
 
-// The status is one line of the menu bar.
-std::string oneLine(std::string text) {
-  while (!text.empty() && text.back() == '\n') {
-    text.pop_back();
-  }
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
-    text.replace(at, 1, "; ");
-  }
-  return text;
-}
-
 // GLFW's key codes for letters are their upper-case ASCII codes, and the GLFW backend indexes
 // ImGui's key states by them.
 bool shortcut(char letter, bool shift) {
@@ -169,7 +158,7 @@ void NodeView::drawPathPopup() {
     ImGui::CloseCurrentPopup();
     const Replacement then = std::exchange(afterSave, Replacement::None);
     if (request == PathRequest::Open) {
-      openProject(typedPath);
+      openProject(typedPath, /*inBackground=*/true);
     } else if (saveProjectAs(typedPath)) {
       replaceProject(then);
     }
@@ -189,19 +178,6 @@ void NodeView::newProject() {
   createdNode = rootNode;
   projectFile.clear();
   message = "New project.";
-}
-
-bool NodeView::openProject(std::string_view typed) {
-  const std::filesystem::path path = projectPath(typed);
-  ProjectLoad opened = loadProject(path, context, NodeMenuContext{camera, input});
-  if (!opened.graph) {
-    message = oneLine("Could not open: " + opened.message);
-    return false;
-  }
-  replaceGraph(std::move(opened.graph), opened.positions);
-  projectFile = path;
-  message = oneLine("Opened " + path.filename().string() + (opened.message.empty() ? "." : ": " + opened.message));
-  return true;
 }
 
 bool NodeView::saveProject() {

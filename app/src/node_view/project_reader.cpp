@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -34,10 +35,20 @@ std::string nodeLabel(std::size_t index, const Node& node) {
   return "node " + std::to_string(index) + " (" + node.name + ")";
 }
 
+// The custom mesh file a "mesh" entry names, resolved against the project's folder.
+std::optional<fs::path> customMesh(const json& source, const fs::path& projectFolder) {
+  if (!source.is_object() || !source.contains("path") || !source["path"].is_string()) {
+    return std::nullopt;
+  }
+  const fs::path path = source["path"].get<std::string>();
+  return (path.is_absolute() ? path : projectFolder / path).lexically_normal();
+}
+
 class ProjectReader {
  public:
-  ProjectReader(const fs::path& projectFolder, norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent)
-      : projectFolder(projectFolder), lent(lent), graph(std::make_unique<NodeGraph>(context)) {}
+  ProjectReader(const fs::path& projectFolder, norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent,
+                MeshLoadOutcome* preloaded)
+      : projectFolder(projectFolder), lent(lent), preloaded(preloaded), graph(std::make_unique<NodeGraph>(context)) {}
 
   ProjectLoad read(const json& project) {
     readVersion(project);
@@ -104,9 +115,8 @@ class ProjectReader {
 
   void readMesh(const json& source) {
     auto* mesh = static_cast<MeshNode*>(nodes[0]);
-    if (source.contains("path") && source["path"].is_string()) {
-      const fs::path path = source["path"].get<std::string>();
-      mesh->customPath = (path.is_absolute() ? path : projectFolder / path).lexically_normal().string();
+    if (const std::optional<fs::path> custom = customMesh(source, projectFolder)) {
+      mesh->customPath = custom->string();
       mesh->useCustom = true;
     } else if (source.contains("preset") && source["preset"].is_string()) {
       const std::string preset = source["preset"].get<std::string>();
@@ -121,7 +131,7 @@ class ProjectReader {
       throw ProjectError("the Mesh node: \"mesh\" names neither a \"preset\" nor a \"path\"");
     }
     const std::string shown = mesh->useCustom ? mesh->customPath : mesh->currentFile;
-    if (!mesh->load()) {
+    if (!(preloaded && mesh->useCustom ? mesh->publishLoaded(std::move(*preloaded)) : mesh->load())) {
       const std::string why = mesh->statusText(StatusMessage::Clock::now()).value_or("");
       throw ProjectError("the Mesh node: could not load " + shown + ":\n" + why);
     }
@@ -208,6 +218,7 @@ class ProjectReader {
 
   fs::path projectFolder;
   NodeMenuContext lent;
+  MeshLoadOutcome* preloaded;
   std::unique_ptr<NodeGraph> graph;
   std::vector<Node*> nodes;  // by their number in the file
   NodePositions positions;
@@ -225,9 +236,9 @@ std::string parseProblem(const json::exception& error) {
 }  // namespace
 
 ProjectLoad parseProject(std::string_view text, const fs::path& projectFolder, norvale::webgpu::WGPUContext* context,
-                         const NodeMenuContext& lent) {
+                         const NodeMenuContext& lent, MeshLoadOutcome* preloaded) {
   try {
-    return ProjectReader(projectFolder, context, lent).read(json::parse(text));
+    return ProjectReader(projectFolder, context, lent, preloaded).read(json::parse(text));
   } catch (const json::parse_error& error) {
     return ProjectLoad{nullptr, {}, "not a project file (" + parseProblem(error) + ")"};
   } catch (const json::exception& error) {
@@ -237,18 +248,40 @@ ProjectLoad parseProject(std::string_view text, const fs::path& projectFolder, n
   }
 }
 
-ProjectLoad loadProject(const fs::path& path, norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent) {
-  const std::string name = path.filename().string();
+std::optional<fs::path> projectCustomMesh(std::string_view text, const fs::path& projectFolder) {
+  const json project = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!project.is_object() || !project.contains("mesh")) {
+    return std::nullopt;
+  }
+  return customMesh(project["mesh"], projectFolder);
+}
+
+std::optional<std::string> readProjectText(const fs::path& path, std::string& problem) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   std::error_code ignored;
   if (!file || fs::is_directory(path, ignored)) {
-    return ProjectLoad{nullptr, {}, name + ": could not read the file (is the name right?)"};
+    problem = path.filename().string() + ": could not read the file (is the name right?)";
+    return std::nullopt;
   }
   text << file.rdbuf();
-  ProjectLoad load = parseProject(text.str(), fs::absolute(path).parent_path(), context, lent);
+  return std::move(text).str();
+}
+
+ProjectLoad parseProjectFile(const fs::path& path, std::string_view text, norvale::webgpu::WGPUContext* context,
+                             const NodeMenuContext& lent, MeshLoadOutcome* preloaded) {
+  ProjectLoad load = parseProject(text, fs::absolute(path).parent_path(), context, lent, preloaded);
   if (!load.message.empty()) {
-    load.message = name + ": " + load.message;
+    load.message = path.filename().string() + ": " + load.message;
   }
   return load;
+}
+
+ProjectLoad loadProject(const fs::path& path, norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent) {
+  std::string problem;
+  const std::optional<std::string> text = readProjectText(path, problem);
+  if (!text) {
+    return ProjectLoad{nullptr, {}, problem};
+  }
+  return parseProjectFile(path, *text, context, lent);
 }
