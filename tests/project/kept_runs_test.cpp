@@ -122,9 +122,9 @@ TEST_F(KeptRuns, AReopenedRunShowsItsStateAndPlaysOnBitForBit) {
     ASSERT_EQ(saveProject(again, *opened.graph, opened.positions), "");
     EXPECT_EQ(readFile(again), readFile(path)) << "saved again, the file changed";
 
-    runSteps(graph, *node, 30);
-    runSteps(*opened.graph, *reopened, 30);
-    EXPECT_EQ(reopened->iterationCount.load(), 70);
+    runSteps(graph, *node, 100);
+    runSteps(*opened.graph, *reopened, 100);
+    EXPECT_EQ(reopened->iterationCount.load(), 140);
     EXPECT_EQ(outputArrays(*reopened), outputArrays(*node)) << "the reopened run went another way";
   }
 }

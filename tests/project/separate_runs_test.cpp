@@ -1,6 +1,6 @@
 // One project grows one pattern: opened in separate fresh processes (where nothing else has drawn a
-// random number before), played in one go or in pieces, its simulations end in the same states; new
-// seeds give others.
+// random number before), played in one go or in pieces, with the outputs following the run or not, its
+// simulations end in the same states; new seeds give others.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,9 +22,10 @@ using project_testing::addMesh;
 using project_testing::ProjectTest;
 
 // The "node ..." lines run_project prints for the project played `iterations` in `pieces`.
-std::vector<std::string> playInAProcess(const fs::path& project, int iterations, int pieces) {
+std::vector<std::string> playInAProcess(const fs::path& project, int iterations, int pieces, bool follow = false) {
   const std::string command = std::string("'") + ORVESSA_RUN_PROJECT + "' '" + project.string() + "' " +
-                              std::to_string(iterations) + " " + std::to_string(pieces) + " 2>&1";
+                              std::to_string(iterations) + " " + std::to_string(pieces) + (follow ? " follow" : "") +
+                              " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
     ADD_FAILURE() << "could not start " << command;
@@ -93,6 +94,8 @@ TEST_F(SeparateRuns, OneProjectGrowsOnePatternInEveryProcessAndNewSeedsAnother) 
   }
   EXPECT_EQ(playInAProcess(project, 500, 1), first) << "a second process grew another pattern";
   EXPECT_EQ(playInAProcess(project, 500, 4), first) << "played in pieces, the pattern differs";
+  EXPECT_EQ(playInAProcess(project, 500, 3, /*follow=*/true), first)
+      << "with the outputs following the run, the pattern differs";
 
   const fs::path reseeded = folder.path / "reseeded.orvessa";
   saveProjectOfThree(reseeded, true);

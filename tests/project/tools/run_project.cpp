@@ -1,8 +1,10 @@
 // Opens a project, plays every simulation node in it for a number of iterations, in equal pieces with
 // Stop and Play between them, and prints what each node ends with: a line "node <name> <iterations>
 // <hash of its state>", for the test that separate processes grow the same pattern from one project.
+// With "follow", the nodes' outputs follow the runs ("update output while playing") and the graph is
+// evaluated as often as it can be while they play, as a fast frame loop would.
 //
-//   run_project <project> <iterations> <pieces>
+//   run_project <project> <iterations> <pieces> [follow]
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +61,9 @@ std::uint64_t stateHash(const SimulationNode& node) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::atoi(argv[2]) < 1 || std::atoi(argv[3]) < 1) {
-    std::fprintf(stderr, "usage: run_project <project> <iterations> <pieces>\n");
+  const bool follow = argc == 5 && std::string(argv[4]) == "follow";
+  if ((argc != 4 && !follow) || std::atoi(argv[2]) < 1 || std::atoi(argv[3]) < 1) {
+    std::fprintf(stderr, "usage: run_project <project> <iterations> <pieces> [follow]\n");
     return 2;
   }
   const int iterations = std::atoi(argv[2]);
@@ -89,8 +92,14 @@ int main(int argc, char** argv) {
       const int steps = iterations / pieces + (piece < iterations % pieces ? 1 : 0);
       simulation->simulationParams.group.entry("stop after:").commit(true);
       simulation->simulationParams.group.entry("iterations").commit(steps);
+      simulation->simulationParams.group.entry("update output while playing").commit(follow);
       simulation->play();
-      if (!testsupport::waitFor([&] { return !simulation->isRunning(); })) {
+      const auto frame = [&] {
+        if (follow) {
+          graph.evaluate();
+        }
+      };
+      if (!testsupport::waitFor([&] { return !simulation->isRunning(); }, frame)) {
         std::fprintf(stderr, "%s did not stop\n", simulation->name.c_str());
         return 1;
       }
