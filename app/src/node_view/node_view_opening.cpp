@@ -8,6 +8,7 @@
 #include "mesh/mesh_node.h"
 #include "node/node_view.h"
 #include "node_view_opening.h"
+#include "window/dpi_handler.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void NodeView::drawOpening() {
     return;
   }
   ImGui::Text("Opening %s: %s", progress->file.c_str(), progress->phase);
-  ImGui::ProgressBar(progress->fraction, ImVec2(160.0f, 0.0f));
+  ImGui::ProgressBar(progress->fraction, ImVec2(160.0f * DpiHandler::get().getScale(), 0.0f));
   if (ImGui::Button("Cancel##opening")) {
     cancelOpening();
   }
