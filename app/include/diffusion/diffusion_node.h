@@ -35,7 +35,9 @@ class DiffusionNode : public ModelSimulationNode<Diffusion, DiffusionState> {
   void capture(const Diffusion& model, DiffusionState& slot) const override;
   void publishOutputs(const std::shared_ptr<const DiffusionState>& state) override;
   StateHealth stepModel(Diffusion& model) override { return model.step(); }
-  std::optional<KeptRun> runToKeep() override;
+  std::vector<std::pair<std::string, std::vector<float>>> keptArrays(const DiffusionState& state) const override {
+    return {{"concentrations", state.concentrations}};
+  }
   std::string nonFiniteHint() const override { return "the input values are too large for a float"; }
 
  private:

@@ -13,14 +13,19 @@
 //   stepModel(model)           one model step, on the worker; a step whose state would not be finite
 //                              leaves the model as it was and says so (StateHealth), which ends the run
 // and may override stepAndCapture(model, slot) (a step that writes its snapshot as it goes). A State
-// with an `int iteration` member gets the number of iterations taken when it was copied.
+// with an `int iteration` member gets the number of iterations taken when it was copied; a node that
+// keeps its runs in projects needs one, and names its arrays (keptArrayNames, keptArrays).
 // and from its evaluate calls installModel (a new model), stateWasReset (the model's state was
 // set anew) or dropModel (no model).
 #pragma once
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "node/simulation_node.h"
 #include "node/snapshot_pool.h"
@@ -59,33 +64,18 @@ class ModelSimulationNode : public SimulationNode {
   }
 
  protected:
-  // The state for a project to keep: the model's own when no worker runs; while one runs, the
-  // snapshot of its next step boundary, waited for at most `patience` (the newest shown one after
-  // that). Null without a model.
-  std::shared_ptr<const State> stateToKeep(std::chrono::milliseconds patience = std::chrono::seconds(2)) {
-    if (!model) {
-      return nullptr;
-    }
-    if (running.load()) {
-      pool->request();
-      const auto deadline = std::chrono::steady_clock::now() + patience;
-      while (running.load() && std::chrono::steady_clock::now() < deadline) {
-        if (auto newest = pool->take()) {
-          shown = std::move(newest);
-          ++shownSerial;
-          return shown;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      if (running.load()) {
-        return shown;
+  // A kept run of this model: the arrays of a snapshot, named and ordered as keptArrayNames says.
+  virtual std::vector<std::pair<std::string, std::vector<float>>> keptArrays(const State& /*state*/) const {
+    return {};
+  }
+  std::optional<KeptRun> runToKeep() override {
+    if constexpr (requires(const State& s) { int{s.iteration}; }) {
+      const std::shared_ptr<const State> state = keptArrayNames().empty() ? nullptr : stateToKeep();
+      if (state) {
+        return KeptRun{state->iteration, keptArrays(*state)};
       }
     }
-    stop();  // the run may have ended meanwhile: its thread goes before the model is read
-    auto copy = std::make_shared<State>();
-    capture(*model, *copy);
-    stamp(*copy, iterationCount.load());
-    return copy;
+    return std::nullopt;
   }
 
   virtual void capture(const Model& model, State& slot) const = 0;
@@ -113,6 +103,12 @@ class ModelSimulationNode : public SimulationNode {
   }
   // The model's state was set anew (the worker is stopped): show and publish it.
   void stateWasReset() { captureNow(); }
+  // The model's state was set to that of a kept run after `iterations` (the worker is stopped): counted,
+  // shown and published.
+  void stateWasResumed(int iterations) {
+    iterationCount.store(iterations);
+    captureNow();
+  }
   // No model: the worker stops first, then the model, the snapshots and the outputs go.
   void dropModel() {
     stop();
@@ -149,6 +145,35 @@ class ModelSimulationNode : public SimulationNode {
   std::shared_ptr<Model> model;
 
  private:
+  // The state for a project to keep: the model's own when no worker runs; while one runs, the
+  // snapshot of its next step boundary, waited for at most `patience` (the newest shown one after
+  // that). Null without a model.
+  std::shared_ptr<const State> stateToKeep(std::chrono::milliseconds patience = std::chrono::seconds(2)) {
+    if (!model) {
+      return nullptr;
+    }
+    if (running.load()) {
+      pool->request();
+      const auto deadline = std::chrono::steady_clock::now() + patience;
+      while (running.load() && std::chrono::steady_clock::now() < deadline) {
+        if (auto newest = pool->take()) {
+          shown = std::move(newest);
+          ++shownSerial;
+          return shown;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (running.load()) {
+        return shown;
+      }
+    }
+    stop();  // the run may have ended meanwhile: its thread goes before the model is read
+    auto copy = std::make_shared<State>();
+    capture(*model, *copy);
+    stamp(*copy, iterationCount.load());
+    return copy;
+  }
+
   static void stamp(State& state, int iteration) {
     if constexpr (requires { state.iteration = iteration; }) {
       state.iteration = iteration;

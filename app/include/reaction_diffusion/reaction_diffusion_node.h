@@ -78,12 +78,9 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
     slot.vRange = model.vRange();
     return health;
   }
-  std::optional<KeptRun> runToKeep() override {
-    const std::shared_ptr<const ReactionDiffusionState> state = this->stateToKeep();
-    if (!state) {
-      return std::nullopt;
-    }
-    return KeptRun{state->iteration, {{"u", state->u}, {"v", state->v}}};
+  std::vector<std::pair<std::string, std::vector<float>>> keptArrays(
+      const ReactionDiffusionState& state) const override {
+    return {{"u", state.u}, {"v", state.v}};
   }
   std::string nonFiniteHint() const override { return "try other reaction parameters, then Reset"; }
 
@@ -137,8 +134,7 @@ void ReactionDiffusionNode<T>::resetModel(Mesh* mesh, bool meshChanged, std::vec
   }
   if (opened) {
     this->model->resumeFrom(opened->arrays.at(0).second, opened->arrays.at(1).second, opened->iterations);
-    this->iterationCount.store(opened->iterations);
-    this->stateWasReset();
+    this->stateWasResumed(opened->iterations);
   }
   if (!colorsDrawable || meshChanged) {
     colorsDrawable =

@@ -27,8 +27,7 @@ void Diffusion::resumeFrom(std::span<const float> values) {
 }
 
 void Diffusion::setConcentrations(std::span<const float> values) {
-  requireLength(values.size(), state.size());
-  std::copy(values.begin(), values.end(), state.begin());
+  resumeFrom(values);
   maximum = largestValue(state);
 }
 

@@ -40,8 +40,7 @@ void DiffusionNode::evaluate(InputUpdate& update) {
   }
   if (opened) {
     model->resumeFrom(opened->arrays.at(0).second);
-    iterationCount.store(opened->iterations);
-    stateWasReset();
+    stateWasResumed(opened->iterations);
   }
   if (!valuesDrawable || meshChanged) {
     valuesDrawable = std::make_unique<DiffusionDrawable>(context, shownState(), mesh);
@@ -50,14 +49,6 @@ void DiffusionNode::evaluate(InputUpdate& update) {
   if (playsOnReset()) {
     play();
   }
-}
-
-std::optional<KeptRun> DiffusionNode::runToKeep() {
-  const std::shared_ptr<const DiffusionState> state = stateToKeep();
-  if (!state) {
-    return std::nullopt;
-  }
-  return KeptRun{state->iteration, {{"concentrations", state->concentrations}}};
 }
 
 void DiffusionNode::drop() {
