@@ -9,6 +9,9 @@
 #include <map>
 #include <utility>
 
+#include <glm/trigonometric.hpp>
+
+#include "mesh/mesh.h"
 #include "support/glfw_window.h"
 #include "support/gpu_context.h"
 #include "support/x_session.h"
@@ -448,6 +451,29 @@ void NodeViewTest::answerPopup(const char* about, const char* button) {
   const std::optional<ImRect> place = findText(*popup, button);
   ASSERT_TRUE(place) << "no \"" << button << "\"";
   click(place->GetCenter());
+}
+
+}  // namespace node_view_testing
+
+namespace node_view_testing {
+
+glm::vec3 NodeViewTest::meshPoint(Node& meshNode) {
+  const auto mesh = std::static_pointer_cast<const Mesh>(meshNode.findOutput("mesh")->data);
+  const MeshArrays arrays = mesh->elements.arrays();
+  glm::vec3 sum(0.0f);
+  for (int corner = 0; corner < 3; ++corner) {
+    sum += arrays._positions[arrays._triangleIndices[static_cast<std::size_t>(corner)]];
+  }
+  return sum / 3.0f;
+}
+
+glm::vec2 NodeViewTest::onScreen(glm::vec3 point) {
+  const ImVec2 size = ImGui::GetIO().DisplaySize;
+  camera.setViewport(0.0f, 0.0f, size.x, size.y);
+  camera.setPerspective(glm::radians(45.0f), size.x / size.y, 0.01f, 100.0f);
+  const glm::vec4 clip = camera.getProjectionMatrix() * camera.getViewMatrix() * glm::vec4(point, 1.0f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return glm::vec2((ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y);
 }
 
 }  // namespace node_view_testing

@@ -126,6 +126,10 @@ class NodeViewTest : public ::testing::Test {
   ImVec2 emptyCanvasPoint() const;
 
   Node* root() const { return view->getRootNode(); }
+  // A point on the mesh the Mesh node shows (the middle of its first triangle), and where the 3D view
+  // shows it: what a brush aims at. The camera gets the whole window as its viewport and a perspective.
+  static glm::vec3 meshPoint(Node& meshNode);
+  glm::vec2 onScreen(glm::vec3 point);
   std::size_t linkCount() const { return boost::num_edges(view->graph().graph()); }
   // Links into that input pin.
   std::vector<const Link*> linksInto(const Pin& input) const;

@@ -51,7 +51,9 @@ TEST_F(NodeViewTest, ShortcutsSaveToATypedPathStartAnewAndOpenIt) {
 
   ramp->params.configuration.entry("stops").commit(3);
   ramp->params.syncStops();
-  idle();
+  showAllNodes();
+  const ImVec2 title = titleOnScreen(*ramp);
+  drag(title, ImVec2(title.x + 40.0f, title.y + 30.0f));  // an edit: the file is behind
   EXPECT_EQ(view->windowTitle(), "Orvessa - petal.orvessa *");
   pressShortcut('S');  // saves to the same file without asking
   EXPECT_EQ(topPopup(), nullptr);
@@ -168,15 +170,16 @@ TEST_F(NodeViewTest, PaintingMarksTheProjectChangedAndTheWeightsAreSaved) {
   ASSERT_TRUE(view->saveProjectAs("painted"));
   idle();
   ASSERT_NE(paint->paint(), nullptr);
-  paint->paint()->weights.front() = 0.5f;  // what a stroke leaves
-  idle();
+  ASSERT_TRUE(paint->paint()->paintAt(onScreen(meshPoint(*root()))));
+  idle();  // the button is up: the stroke is complete
   EXPECT_EQ(view->windowTitle(), "Orvessa - painted.orvessa *");
 
+  const std::vector<float> painted = paint->weights();
   pressShortcut('S');
   ASSERT_TRUE(restartWith("painted"));
   auto* opened = dynamic_cast<PaintNode*>(view->getSelectedNode());
   ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(opened->weights().front(), 0.5f);
+  EXPECT_EQ(opened->weights(), painted);
   EXPECT_EQ(view->windowTitle(), "Orvessa - painted.orvessa");
 }
 

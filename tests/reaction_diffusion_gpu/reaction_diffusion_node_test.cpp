@@ -3,6 +3,7 @@
 // downstream nodes see of a model stepping flat out, and a run that overflows stopping itself.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,9 @@ TEST_F(StepCounterNode, EveryPublishedStateIsExactlyOneStepsState) {
   node->play();
   float lastStep = 0.0f;
   int frames = 0, changes = 0;
+  // A guard against a run that never moves, in time rather than frames: on a busy machine the worker
+  // may wait for a core while this loop turns many thousand frames.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (frames < 300 || changes < 20) {
     graph->evaluate();
     ++frames;
@@ -169,7 +173,7 @@ TEST_F(StepCounterNode, EveryPublishedStateIsExactlyOneStepsState) {
     ASSERT_GE(u->front(), lastStep) << "a state older than one already seen";
     changes += u->front() != lastStep;
     lastStep = u->front();
-    ASSERT_LT(frames, 100000) << "the output never moved";
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the output never moved";
   }
   node->stop();
   graph->evaluate();

@@ -16,6 +16,7 @@ class PerVertexNode : public Node {
   // Applies the current parameters to the node's model in place, so an edit takes effect in the
   // same frame. Nothing by default.
   virtual void recompute() {}
+  void parametersRestored() override { recompute(); }
 
   // Why the last inputs were refused, or empty.
   const std::string& refusal() const { return refusalText; }

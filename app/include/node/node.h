@@ -85,6 +85,9 @@ struct Node {
                                    std::vector<Pin*>& disconnectedPins);
   virtual void notifyInputChanges(const std::vector<Link*>& updatedLinks, const std::vector<Pin*>& disconnectedPins);
   virtual void applyInputChanges(const std::vector<Link*>& updatedLinks, const std::vector<Pin*>& disconnectedPins);
+  // After undo or redo set the node's parameters outside its panel: does what an edit reported by the
+  // panel does (the panel calls the same).
+  virtual void parametersRestored() {}
   // Called on every node before the graph is destroyed.
   virtual void shutdown() {}
   virtual IDrawable* drawable() { return nullptr; }

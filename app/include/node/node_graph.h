@@ -59,6 +59,12 @@ class NodeGraph {
   void flushPendingLinks();
   // Forgets the pending links: a graph built from a file gets exactly the links the file names.
   void discardPendingLinks() { pending.clear(); }
+  // Forgets the pending links into `child`: a node made again by undo gets back exactly its old links.
+  void discardPendingLinksTo(const Node* child);
+  // The next node added takes its ids (its own, then its pins') from `firstId` instead of new ones: a
+  // node made again by undo or redo gets back the ids it had. The ids must be free; ids handed out
+  // later stay new.
+  void reuseIdsFrom(int firstId) { reusedFirstId = firstId; }
 
   std::optional<NodeVertex> findVertex(const Node* node) const;
   Node* findNode(int id) const;
@@ -120,6 +126,7 @@ class NodeGraph {
   std::deque<PendingLink> pending;
   int nextId = 1;        // shared by nodes and pins
   int nextLinkId = 100;  // only grows: link ids are never reused
+  std::optional<int> reusedFirstId;
   std::uint64_t changes = 0;
   std::function<void(int)> selectionListener;
   // Reused every frame by evaluate, so a frame allocates nothing once the graph has settled.
@@ -131,7 +138,9 @@ class NodeGraph {
 template <class T, class... Extra>
 T* NodeGraph::addNode(Extra&&... extra) {
   // Built before its vertex exists, so a throwing constructor leaves the graph untouched.
-  auto owned = std::make_unique<T>(nextId, context, std::forward<Extra>(extra)...);
+  const std::optional<int> reused = std::exchange(reusedFirstId, std::nullopt);
+  int reusedIds = reused.value_or(0);
+  auto owned = std::make_unique<T>(reused ? reusedIds : nextId, context, std::forward<Extra>(extra)...);
   T* node = owned.get();
   nodes[boost::add_vertex(nodes)] = std::move(owned);
   if (!root) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "mesh/mesh_load.h"
+#include "node/history.h"
 #include "node/node_graph.h"
 #include "node/project_file.h"
 #include "node_editor/node_editor.h"
@@ -107,9 +108,16 @@ class NodeView : public Observer<WindowResizeEvent> {
   bool closeApproved() const { return closeAllowed; }
   // "Orvessa", then the project file's name and " *" while it has unsaved changes.
   std::string windowTitle() const;
-  // Whether the graph differs from the file it was opened from or last saved to (from a new project
-  // on: from the fresh graph). Brought up to date by every draw.
-  bool hasUnsavedChanges() const { return unsaved; }
+  // Whether the document's revision differs from the one its file holds (from a new project on: the
+  // fresh graph's); restored recovery work is unsaved until saved.
+  bool hasUnsavedChanges() const { return !edits.isSaved(); }
+
+  // Every edit made in the view, for undo and redo (node_view_edits.cpp). New and Open start afresh.
+  const History& history() const { return edits; }
+  void undo();
+  void redo();
+  // The document the view's commands edit.
+  Document document();
   // The editor's node positions, by node id.
   NodePositions nodePositions() const;
 
@@ -137,13 +145,20 @@ class NodeView : public Observer<WindowResizeEvent> {
   void followOpening();
   bool finishOpening(const std::filesystem::path& path, ProjectLoad opened);
   void drawOpening();
-  // Puts a complete graph in place of the current one, its nodes where `positions` says.
+  // Puts a complete graph in place of the current one, its nodes where `positions` says; its history
+  // starts afresh.
   void replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions);
-  // The work the project holds, without the viewed node: the text that tells unsaved changes.
-  std::string currentProjectText(const std::filesystem::path& folder);
-  // Compares the graph with savedText, which a fresh or opened graph takes as its own once the
-  // editor has laid it out.
-  void trackUnsavedChanges();
+  // Edits made live by widgets, turned into commands once each is complete (node_view_edits.cpp): a
+  // panel interaction, a drag of nodes, a paint stroke, a mesh shown from another file; and the
+  // deletions the editor asked for this frame, as one command.
+  void watchParameters(Node* selected);
+  void recordParameterEdit(Node* selected);
+  void recordMoves();
+  void recordStrokes();
+  void recordMeshChoice();
+  void recordDeletion();
+  // After undo or redo: what the watches know follows the document again.
+  void resyncWatches();
   void followSelection();
   // Writes the recovery copy when it is due (node_view_recovery.cpp).
   void keepRecoveryCopy();
@@ -173,10 +188,10 @@ class NodeView : public Observer<WindowResizeEvent> {
   int windowHeight = 0;
 
   std::filesystem::path projectFile;  // empty until opened or saved
-  std::string savedText;              // the project as last opened or saved, to tell unsaved changes
-  bool unsaved = false;
-  static constexpr int kBaselineFrames = 2;
-  int baselineFrames = 0;
+  History edits;
+  std::unique_ptr<NodePlaces> places;  // the editor's, once it exists
+  struct EditWatch;
+  std::unique_ptr<EditWatch> watch;
   bool fitView = false;
   std::string message;
   enum class PathRequest { None, Open, SaveAs } pathRequest = PathRequest::None;
@@ -184,10 +199,8 @@ class NodeView : public Observer<WindowResizeEvent> {
   Replacement afterSave = Replacement::None;  // waits for the path of a first save
   std::function<Clock::time_point()> clock;
   std::optional<Clock::time_point> recoveryDue;  // set while there are unsaved changes
-  std::string recoveredText;                     // what the last recovery copy holds
+  std::uint64_t recoveredRevision = 0;           // what the last recovery copy holds
   std::filesystem::path offeredRecovery;         // a copy found at start, until answered
-  // After "Restore" the graph differs from every file until it is saved.
-  bool restoredUnsaved = false;
   bool closeAllowed = false;
   bool pathPopupToOpen = false;
   char typedPath[1024] = {};

@@ -22,6 +22,7 @@ class VenationImprintNode : public Node {
   void evaluate(InputUpdate& update) override;
   // Header and parameters; an edit goes to applyParameterEdit. ImGui.
   bool drawParameters() override;
+  void parametersRestored() override { applyParameterEdit(); }
   // Recomputes the values from the stored distances.
   void applyParameterEdit();
   // The handle's version folded with the count of edits applied in place.

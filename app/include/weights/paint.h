@@ -7,6 +7,7 @@
 //   ... cursor moves paint into paint->weights ...
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -16,6 +17,7 @@
 #include "mesh/elements/half_edge_mesh.h"
 #include "mesh/util/triangle_bvh.h"
 #include "weights/paint_params.h"
+#include "weights/weights_change.h"
 #include "window/events.h"
 #include "window/input_source.h"
 #include "window/observer.h"
@@ -44,11 +46,14 @@ class Paint : public Observer<CameraViewChangeEvent>,
   // Paints at the cursor while the left button is held, for strokes that began inside the 3D view.
   void notify(const CursorMoveEvent& event) override;
 
-  // One stroke at a window position: picks the mesh along cursorRay and applies the brush at the hit.
-  // Returns whether the ray hit the mesh.
+  // One dab at a window position: picks the mesh along cursorRay and applies the brush at the hit, as
+  // part of the stroke in progress (or a new one). Returns whether the ray hit the mesh.
   bool paintAt(glm::vec2 cursor);
   // From the eye through the cursor's point on the near plane (not normalised).
   glm::vec3 cursorRay(glm::vec2 cursor) const;
+  // Once the left button is up after a stroke painted in the view (press to release): what it changed.
+  // Nothing while the stroke goes on, or when no stroke was painted since the last call.
+  std::optional<WeightsChange> takeFinishedStroke();
 
   std::vector<float> weights;  // one per merged vertex; published on the node's "vertex values"
 
@@ -67,4 +72,7 @@ class Paint : public Observer<CameraViewChangeEvent>,
   bool leftHeld = false;
   bool strokeInView = false;
   glm::vec2 lastCursor{0.0f};
+  // The weights as the stroke in progress found them; empty between strokes.
+  std::vector<float> strokeStart;
+  bool strokeOpen = false;
 };

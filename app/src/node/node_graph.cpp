@@ -158,3 +158,7 @@ void NodeGraph::removeNode(int nodeId) {
   boost::clear_vertex(*nodeVertex, nodes);
   boost::remove_vertex(*nodeVertex, nodes);
 }
+
+void NodeGraph::discardPendingLinksTo(const Node* child) {
+  std::erase_if(pending, [child](const PendingLink& link) { return link.child == child; });
+}

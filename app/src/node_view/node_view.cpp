@@ -8,6 +8,7 @@
 #include "mesh/mesh_node.h"
 #include "node/node_menu.h"
 #include "node/pin.h"
+#include "node_view_edits.h"
 #include "node_view_opening.h"
 #include "window/dpi_handler.h"
 #include "window/input_source.h"
@@ -38,6 +39,7 @@ NodeView::NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindo
       nodes(std::make_unique<NodeGraph>(context)),
       camera(camera),
       input(&input),
+      watch(std::make_unique<EditWatch>()),
       clock(std::move(clock)) {
   input.windowResize().subscribe(this);
   followSelection();
@@ -65,8 +67,8 @@ void NodeView::init() {
   editor = ed::createEditor(config);
   ed::setCurrentEditor(editor.get());
   ed::navigateToContent(-1.0f);
+  places = std::make_unique<EditorPlaces>(editor.get());
   rootNode = addNode<MeshNode>();
-  baselineFrames = kBaselineFrames;
 }
 
 void NodeView::evaluate() {
@@ -129,6 +131,7 @@ void NodeView::draw() {
   handleNodeDeletion();
   handleCreate();
   handleLinkDeletion();
+  recordDeletion();
   handleSelection();
   if (firstFrame || fitView) {
     ed::navigateToContent(0.0f);
@@ -137,17 +140,22 @@ void NodeView::draw() {
   ed::end();
   ed::setCurrentEditor(nullptr);
   ImGui::End();
+  recordMoves();
 
   ImGui::SetNextWindowSize(ImVec2(paramsWidthRatio * W, (1.0f - nodesHeightRatio) * H));
   ImGui::SetNextWindowPos(ImVec2((1.0f - paramsWidthRatio) * W, 0.0f));
   ImGui::Begin("Params", nullptr, kFixedWindow);
-  if (Node* selected = nodes->selectedNode()) {
+  Node* selected = nodes->selectedNode();
+  watchParameters(selected);
+  if (selected) {
     selected->drawParameters();
   }
+  recordParameterEdit(selected);
   ImGui::End();
 
+  recordStrokes();
+  recordMeshChoice();
   firstFrame = false;
-  trackUnsavedChanges();
   keepRecoveryCopy();
 }
 
@@ -164,6 +172,9 @@ void NodeView::drawMenuBar() {
       for (const NodeMenuItem& item : menu.items) {
         if (ImGui::MenuItem(item.title, nullptr, false, true)) {
           createdNode = item.add(*nodes, NodeMenuContext{camera, input});
+          if (createdNode) {
+            edits.record(addedNodes({createdNode->id}, std::string("Add ") + item.title));
+          }
         }
       }
       ImGui::EndMenu();
@@ -231,8 +242,12 @@ void NodeView::handleNodeDeletion() {
     while (ed::queryDeletedNode(&id)) {
       if (rootNode != nullptr && plain(id.get()) == rootNode->id) {
         ed::rejectDeletedItem();
-      } else if (ed::acceptDeletedItem(true)) {
-        nodes->removeNode(plain(id.get()));
+      } else {
+        const int nodeId = plain(id.get());
+        watch->deletedPlaces[nodeId] = places->place(nodeId);
+        if (ed::acceptDeletedItem(true)) {
+          watch->deletedNodes.push_back(nodeId);
+        }
       }
     }
   }
@@ -248,7 +263,17 @@ void NodeView::handleCreate() {
       if (nodes->canLink(start, end)) {
         if (ed::acceptNewItem(ImVec4(128 / 255.0f, 1.0f, 128 / 255.0f, 1.0f), 4.0f)) {
           assert(start->node && end->node && "startPin->node && endPin->node");
-          nodes->createLink(start, end);
+          // The input's link so far, which the new one replaces.
+          std::optional<LinkRecord> replaced;
+          for (auto [edge, edgeEnd] = boost::edges(nodes->graph()); edge != edgeEnd; ++edge) {
+            const Link& link = nodes->graph()[*edge];
+            if (link.endPin == start || link.endPin == end) {
+              replaced = recordLink(link);
+            }
+          }
+          if (const std::optional<int> linkId = nodes->createLink(start, end)) {
+            edits.record(linkChange(recordLink(*nodes->findLink(*linkId)), std::move(replaced)));
+          }
         }
       } else {
         ed::rejectNewItem(ImVec4(1.0f, 128 / 255.0f, 128 / 255.0f, 1.0f), 1.0f);
@@ -263,7 +288,7 @@ void NodeView::handleLinkDeletion() {
     ed::LinkId id;
     while (ed::queryDeletedLink(&id)) {
       if (ed::acceptDeletedItem(true)) {
-        nodes->removeLink(plain(id.get()));
+        watch->deletedLinks.push_back(plain(id.get()));
       }
     }
   }

@@ -6,6 +6,7 @@
 
 #include "mesh/mesh_node.h"
 #include "node/node_view.h"
+#include "node_view_edits.h"
 
 namespace ed = norvale::node_editor;
 
@@ -59,7 +60,7 @@ void NodeView::handleFileShortcuts() {
 }
 
 void NodeView::requestUnlessUnsaved(Replacement replacement) {
-  if (unsaved) {
+  if (hasUnsavedChanges()) {
     pendingReplacement = replacement;  // asked first: the graph has work no file holds
   } else {
     replaceProject(replacement);
@@ -67,7 +68,7 @@ void NodeView::requestUnlessUnsaved(Replacement replacement) {
 }
 
 bool NodeView::requestClose() {
-  if (!unsaved) {
+  if (!hasUnsavedChanges()) {
     dropRecoveryCopy();
     closeAllowed = true;
   } else {
@@ -190,7 +191,6 @@ bool NodeView::saveProject() {
 
 bool NodeView::saveProjectAs(std::string_view typed) {
   const std::filesystem::path path = projectPath(typed);
-  const std::string text = currentProjectText(path.parent_path());
   const std::string problem = ::saveProject(path, *nodes, nodePositions());
   if (!problem.empty()) {
     message = "Could not save: " + problem;
@@ -199,18 +199,16 @@ bool NodeView::saveProjectAs(std::string_view typed) {
   dropRecoveryCopy();  // of the file saved from, or of the unsaved project
   projectFile = path;
   dropRecoveryCopy();  // a stale one beside the file saved to
-  savedText = text;
-  unsaved = false;
-  restoredUnsaved = false;
+  edits.markSaved();
   message = "Saved " + path.filename().string() + ".";
   return true;
 }
 
 std::string NodeView::windowTitle() const {
   if (projectFile.empty()) {
-    return unsaved ? "Orvessa - unsaved project *" : "Orvessa";
+    return hasUnsavedChanges() ? "Orvessa - unsaved project *" : "Orvessa";
   }
-  return "Orvessa - " + projectFile.filename().string() + (unsaved ? " *" : "");
+  return "Orvessa - " + projectFile.filename().string() + (hasUnsavedChanges() ? " *" : "");
 }
 
 NodePositions NodeView::nodePositions() const {
@@ -228,21 +226,6 @@ NodePositions NodeView::nodePositions() const {
   }
   ed::setCurrentEditor(previous);
   return positions;
-}
-
-std::string NodeView::currentProjectText(const std::filesystem::path& folder) {
-  return formatProject(*nodes, nodePositions(), folder, ProjectText::Work);
-}
-
-void NodeView::trackUnsavedChanges() {
-  const std::filesystem::path folder =
-      projectFile.empty() ? std::filesystem::current_path() : projectFile.parent_path();
-  const std::string text = currentProjectText(folder);
-  if (baselineFrames > 0) {
-    --baselineFrames;
-    savedText = text;
-  }
-  unsaved = restoredUnsaved || text != savedText;
 }
 
 void NodeView::replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePositions& positions) {
@@ -264,6 +247,6 @@ void NodeView::replaceGraph(std::unique_ptr<NodeGraph> graph, const NodePosition
   // The editor selects what the graph has selected.
   nodes->selectNode(nodes->selectedNode());
   fitView = true;
-  baselineFrames = kBaselineFrames;
-  restoredUnsaved = false;
+  edits.clear();
+  watch = std::make_unique<EditWatch>();
 }

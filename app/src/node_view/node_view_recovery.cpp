@@ -17,7 +17,7 @@ constexpr const char* kRecoveryPopup = "Recovery copy";
 }  // namespace
 
 void NodeView::keepRecoveryCopy() {
-  if (!unsaved || !offeredRecovery.empty()) {
+  if (!hasUnsavedChanges() || !offeredRecovery.empty()) {
     // Nothing to keep, or the copy of an earlier run is still waiting for its answer.
     recoveryDue.reset();
     return;
@@ -34,12 +34,12 @@ void NodeView::keepRecoveryCopy() {
   const fs::path path = recoveryPath(projectFile);
   std::error_code error;
   fs::create_directories(path.parent_path(), error);
-  std::string text = formatProject(*nodes, nodePositions(), fs::absolute(path).parent_path());
-  if (text == recoveredText) {
-    return;
+  if (edits.revision() == recoveredRevision) {
+    return;  // the copy holds this revision already
   }
+  const std::string text = formatProject(*nodes, nodePositions(), fs::absolute(path).parent_path());
   if (replaceFile(path.string(), text)) {
-    recoveredText = std::move(text);
+    recoveredRevision = edits.revision();
   } else {
     message = "Could not write the recovery copy " + path.string() + ".";
   }
@@ -47,7 +47,7 @@ void NodeView::keepRecoveryCopy() {
 
 void NodeView::dropRecoveryCopy() {
   recoveryDue.reset();
-  recoveredText.clear();
+  recoveredRevision = 0;
   if (!offeredRecovery.empty()) {
     return;  // a copy of an earlier run goes only when its question is answered
   }
@@ -92,7 +92,7 @@ void NodeView::drawRecoveryPopup() {
       replaceGraph(std::move(opened.graph), opened.positions);
       projectFile = file;
       // Restored work is in no file until it is saved, however the file compares.
-      restoredUnsaved = true;
+      edits.markNeverSaved();
       message = "Restored the recovery copy.";
     } else {
       // Kept on disk for a look; this run goes on with what it has.

@@ -91,8 +91,15 @@ void restoreRunData(SimulationNode& simulation, const json& saved, std::size_t m
       throw ProjectError(what + ": unknown entry \"" + key + "\"");
     }
   }
-  if (!run.contains("iterations") || !run["iterations"].is_number_unsigned() ||
-      run["iterations"].get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())) {
+  // Parsed text holds a count as an unsigned number; one written in memory (undo keeps a deleted node's
+  // run) as a signed one.
+  const json& iterations = run.contains("iterations") ? run["iterations"] : json();
+  constexpr int kMostIterations = std::numeric_limits<int>::max();
+  const bool isCount = iterations.is_number_unsigned()
+                           ? iterations.get<std::uint64_t>() <= std::uint64_t{kMostIterations}
+                           : iterations.is_number_integer() && iterations.get<std::int64_t>() >= 0 &&
+                                 iterations.get<std::int64_t>() <= kMostIterations;
+  if (!isCount) {
     throw ProjectError(what + ": \"iterations\" is not a count of iterations");
   }
   KeptRun kept{run["iterations"].get<int>(), {}};

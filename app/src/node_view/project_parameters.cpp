@@ -31,8 +31,8 @@ std::string formatNumber(double value) {
 // Reads one saved value into its entry; `name` is "group/entry" for messages.
 class ValueReader {
  public:
-  ValueReader(const json& saved, std::string name, std::string& notes)
-      : saved(saved), name(std::move(name)), notes(notes) {}
+  ValueReader(const json& saved, std::string name, std::string& notes, OutOfBounds outOfBounds)
+      : saved(saved), name(std::move(name)), notes(notes), outOfBounds(outOfBounds) {}
 
   void operator()(FloatParameter& p) const { p.value.store(static_cast<float>(bounded(number(), p.min, p.max))); }
   void operator()(IntParameter& p) const {
@@ -70,6 +70,9 @@ class ValueReader {
   }
   // Clamped into [min, max], with a note when that changed the value; `part` names a component.
   double bounded(double value, double min, double max, const std::string& part = "") const {
+    if (outOfBounds == OutOfBounds::Keep) {
+      return value;
+    }
     const double kept = std::clamp(value, min, max);
     if (kept != value) {
       notes += name + part + " = " + formatNumber(value) + " is out of its bounds [" + formatNumber(min) + ", " +
@@ -81,6 +84,7 @@ class ValueReader {
   const json& saved;
   std::string name;
   std::string& notes;
+  OutOfBounds outOfBounds;
 };
 
 ParameterEntry* findEntry(ParameterGroup& group, const std::string& entryName) {
@@ -105,7 +109,8 @@ json saveParameters(Node& node) {
   return groups;
 }
 
-void restoreParameters(Node& node, const json& saved, const std::string& where, std::string& notes) {
+void restoreParameters(Node& node, const json& saved, const std::string& where, std::string& notes,
+                       OutOfBounds outOfBounds) {
   if (!saved.is_object()) {
     throw ProjectError(where + ": \"parameters\" is not an object");
   }
@@ -127,7 +132,7 @@ void restoreParameters(Node& node, const json& saved, const std::string& where, 
         if (!entry) {
           throw ProjectError(where + ": unknown " + label);
         }
-        std::visit(ValueReader(value, where + ": " + label, notes), entry->parameter);
+        std::visit(ValueReader(value, where + ": " + label, notes, outOfBounds), entry->parameter);
       }
     }
     if (IParameters* set = node.parameters()) {

@@ -1,5 +1,8 @@
 // Writing project files: the graph as JSON, and the file replaced whole.
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,8 +37,19 @@ json meshSource(const MeshNode& mesh, const fs::path& projectFolder) {
   return {{"path", (below ? relative : absolute).generic_string()}};
 }
 
-json pinEnd(const NodeGraph& graph, const Pin& pin) {
-  return {{"node", *graph.findVertex(pin.node)}, {"pin", pin.name}};
+// The nodes in the order of their ids, which is the order they were made in: a node that comes back
+// by undo takes its old place in the file, wherever its vertex now lies.
+std::vector<Node*> nodesByIds(const NodeGraphStorage& storage) {
+  std::vector<Node*> ordered;
+  for (NodeVertex v = 0; v < boost::num_vertices(storage); ++v) {
+    ordered.push_back(storage[v].get());
+  }
+  std::sort(ordered.begin(), ordered.end(), [](const Node* a, const Node* b) { return a->id < b->id; });
+  return ordered;
+}
+
+json pinEnd(const std::map<const Node*, std::size_t>& numbers, const Pin& pin) {
+  return {{"node", numbers.at(pin.node)}, {"pin", pin.name}};
 }
 
 }  // namespace
@@ -51,9 +65,12 @@ fs::path projectPath(std::string_view typed) {
 std::string formatProject(NodeGraph& graph, const NodePositions& positions, const fs::path& projectFolder,
                           ProjectText kind) {
   const NodeGraphStorage& storage = graph.graph();
+  const std::vector<Node*> ordered = nodesByIds(storage);
+  std::map<const Node*, std::size_t> numbers;
   json nodes = json::array();
-  for (NodeVertex v = 0; v < boost::num_vertices(storage); ++v) {
-    Node& node = *storage[v];
+  for (Node* each : ordered) {
+    Node& node = *each;
+    numbers.emplace(each, numbers.size());
     const NodeMenuItem* item = findMenuItem(node);
     const auto position = positions.find(node.id);
     const glm::vec2 at = position != positions.end() ? position->second : glm::vec2(0.0f);
@@ -69,17 +86,28 @@ std::string formatProject(NodeGraph& graph, const NodePositions& positions, cons
     }
     nodes.push_back(std::move(saved));
   }
-  json links = json::array();
+  // Every input takes at most one link, so links in the order of the inputs they enter are in one
+  // order whatever order they were made in.
+  std::vector<const Link*> sortedLinks;
   for (LinkEdge edge : boost::make_iterator_range(boost::edges(storage))) {
-    const Link& link = storage[edge];
-    links.push_back({{"from", pinEnd(graph, *link.startPin)}, {"to", pinEnd(graph, *link.endPin)}});
+    sortedLinks.push_back(&storage[edge]);
+  }
+  const auto inputKey = [&numbers](const Link* link) {
+    const Pin* input = link->endPin;
+    return std::pair(numbers.at(input->node), input - input->node->inputs.data());
+  };
+  std::sort(sortedLinks.begin(), sortedLinks.end(),
+            [&inputKey](const Link* a, const Link* b) { return inputKey(a) < inputKey(b); });
+  json links = json::array();
+  for (const Link* link : sortedLinks) {
+    links.push_back({{"from", pinEnd(numbers, *link->startPin)}, {"to", pinEnd(numbers, *link->endPin)}});
   }
   json project = {{"version", projectFormatVersion}, {"nodes", std::move(nodes)}, {"links", std::move(links)}};
   if (const auto* mesh = dynamic_cast<const MeshNode*>(graph.rootNode())) {
     project["mesh"] = meshSource(*mesh, projectFolder);
   }
   if (kind == ProjectText::File && graph.selectedNode()) {
-    project["selected"] = *graph.findVertex(graph.selectedNode());
+    project["selected"] = numbers.at(graph.selectedNode());
   }
   return project.dump(2) + "\n";
 }

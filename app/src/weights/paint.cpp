@@ -62,11 +62,28 @@ void Paint::notify(const CursorMoveEvent& event) {
   }
 }
 
+std::optional<WeightsChange> Paint::takeFinishedStroke() {
+  if (!strokeOpen || input.getMouseButton(kMouseButtonLeft) == kButtonPressed) {
+    return std::nullopt;
+  }
+  strokeOpen = false;
+  WeightsChange change = weightsChange(strokeStart, weights);
+  strokeStart = std::vector<float>();
+  if (change.vertices.empty()) {
+    return std::nullopt;
+  }
+  return change;
+}
+
 bool Paint::paintAt(glm::vec2 cursor) {
   const glm::vec3 ray = cursorRay(cursor);
   const std::optional<RayHit> intersection = picker.intersect(camera.getPosition(), ray);
   if (!intersection) {
     return false;
+  }
+  if (!strokeOpen) {
+    strokeStart = weights;
+    strokeOpen = true;
   }
   assert(intersection->triangle && "intersectionTri");
   const BrushStroke stroke{mesh.averageEdgeLength() * params.radius(), params.delta(), params.maximum(),

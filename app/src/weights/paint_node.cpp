@@ -1,6 +1,7 @@
 #include "weights/paint_node.h"
 
 #include <cassert>
+#include <utility>
 
 #include "node/input_update.h"
 #include "node/node_color.h"
@@ -46,6 +47,13 @@ void PaintNode::evaluate(InputUpdate& update) {
   painter = std::make_shared<Paint>(meshInput->elements, camera, input, params);
   if (carried.size() == painter->weights.size()) {
     painter->weights = std::move(carried);
+  } else {
+    // The weights of the mesh left wait aside for it to come back (a mesh choice undone); those
+    // waiting already come back if this mesh is theirs.
+    std::vector<float> earlier = std::exchange(aside, std::move(carried));
+    if (earlier.size() == painter->weights.size()) {
+      painter->weights = std::move(earlier);
+    }
   }
   painter->setActive(selected);
   paintDrawable = std::make_unique<PaintDrawable>(context, *painter, meshInput, params);
@@ -63,5 +71,14 @@ void PaintNode::updateOutputVersions() {
   }
   if (const std::optional<std::uint64_t> publish = debounce.update(base, version, clock(), params.secondsDelay())) {
     pin->version = *publish;
+  }
+}
+
+void PaintNode::setWeights(const std::vector<std::uint32_t>& vertices, const std::vector<float>& values) {
+  std::vector<float>& weights = painter ? painter->weights : kept;
+  for (std::size_t i = 0; i < vertices.size() && i < values.size(); ++i) {
+    if (vertices[i] < weights.size()) {
+      weights[vertices[i]] = values[i];
+    }
   }
 }
