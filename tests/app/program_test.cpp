@@ -139,7 +139,7 @@ void tapDelete(const std::string& display) {
   runCommand("xdotool key --delay 0 Delete", display);
 }
 
-TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
+TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMeshAndCtrlZBringsItBack) {
   std::unique_ptr<ProgramRun> run = startProgram(/*withIcon=*/true);
   ASSERT_TRUE(run->window) << run->failure;
   const std::string& display = run->session->display();
@@ -195,6 +195,27 @@ TEST(Program, DeleteTapRemovesTheSelectedNodeButNeverTheMesh) {
   EXPECT_EQ(meshAfter->y0, mesh->y0);
   EXPECT_TRUE(petalShown(*after, view)) << "the mesh node is no longer selected";
   EXPECT_EQ(differingPixels(*before, *after, nodes), 0) << "Delete changed the node editor with the mesh node selected";
+
+  // Ctrl+Z brings the deleted node back, the "Edit" menu names the steps either way, and Ctrl+Shift+Z
+  // deletes it again.
+  runCommand("xdotool key ctrl+z", display);
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Multiply", nodes).has_value(); });
+  ASSERT_TRUE(shot && findFirstWord(*shot, "Multiply", nodes)) << "Ctrl+Z did not bring the deleted node back";
+  const std::optional<Rect> edit = findFirstWord(*shot, "Edit", nodes);
+  ASSERT_TRUE(edit) << "no menu \"Edit\" in the Nodes window";
+  clickAt(display, edit->centerX(), edit->centerY());
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return findFirstWord(s, "Redo", nodes).has_value(); });
+  ASSERT_TRUE(shot && findFirstWord(*shot, "Redo", nodes)) << "the Edit menu did not open";
+  EXPECT_TRUE(findFirstWord(*shot, "Undo", nodes) && findFirstWord(*shot, "Add", nodes))
+      << "the Edit menu does not offer \"Undo Add Multiply\"";
+  EXPECT_TRUE(findFirstWord(*shot, "Delete", nodes)) << "the Edit menu does not offer \"Redo Delete Multiply\"";
+  clickAt(display, edit->centerX(), edit->centerY());  // closes the menu
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return !findFirstWord(s, "Redo", nodes); });
+  ASSERT_TRUE(shot && !findFirstWord(*shot, "Redo", nodes)) << "the Edit menu did not close";
+  runCommand("xdotool key ctrl+shift+z", display);
+  shot = screenshotUntil(display, 10s, [&](const Image& s) { return !findFirstWord(s, "Multiply", nodes); });
+  ASSERT_TRUE(shot);
+  EXPECT_FALSE(findFirstWord(*shot, "Multiply", nodes)) << "Ctrl+Shift+Z did not delete the node again";
 }
 
 TEST(Program, GrayScottPlaysInTheViewWithARisingCounterUntilStopped) {

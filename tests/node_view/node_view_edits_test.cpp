@@ -1,5 +1,6 @@
 // Edits in the view as commands: every gesture is one step of the history, named as a designer thinks
 // of it, and undoing every step gives back the project as it was saved.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,111 @@ TEST_F(NodeViewEdits, ADeletedNodeComesBackWithItsIdsLinksPlaceAndPaintedWeights
     EXPECT_EQ(std::to_string(link->startPin->id) + " -> " + std::to_string(link->endPin->id), joins);
   }
   EXPECT_NE(locate(*back), std::nullopt) << "drawn again";
+}
+
+TEST_F(NodeViewEdits, CtrlZUndoesCtrlShiftZAndCtrlYRedoAndTheEditMenuNamesTheSteps) {
+  Node* added = addFromMenu<MultiplyNode>("Transform", "Multiply");
+  ASSERT_NE(added, nullptr);
+  const int id = added->id;
+  auto editMenu = [&] {
+    click(findText(*window("Nodes"), "Edit").value_or(ImRect()).GetCenter());
+    std::vector<std::string> lines;
+    if (ImGuiWindow* popup = topPopup()) {
+      for (const TextRun& run : drawnText(*popup)) {
+        lines.push_back(run.text);
+      }
+    }
+    click(emptyCanvasPoint());  // closes the menu
+    return lines;
+  };
+  auto contains = [](const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) == 0; });
+  };
+  showAllNodes();
+  std::vector<std::string> lines = editMenu();
+  EXPECT_TRUE(contains(lines, "Undo Add Multiply")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(contains(lines, "Redo")) << "offered greyed out";
+
+  pressShortcut('Z');
+  EXPECT_EQ(view->graph().findNode(id), nullptr);
+  lines = editMenu();
+  EXPECT_TRUE(contains(lines, "Redo Add Multiply")) << ::testing::PrintToString(lines);
+  pressShortcut('Y');
+  EXPECT_NE(view->graph().findNode(id), nullptr);
+  pressShortcut('Z');
+  pressShortcut('Z', /*shift=*/true);
+  ASSERT_NE(view->graph().findNode(id), nullptr);
+  idle();
+  EXPECT_EQ(linksInto(*view->graph().findNode(id)->findInput("mesh")).size(), 1u) << "back linked to the mesh";
+}
+
+// Undo never rewinds a run: undoing an edit elsewhere leaves it playing, and undoing a new seed does
+// what the new seed did, a reset, here back to the first seed's start.
+TEST_F(NodeViewEdits, UndoLeavesARunningSimulationAloneUnlessTheEditWouldResetIt) {
+  auto* grayScott = addFromMenu<ReactionDiffusionNode<GrayScott>>("Reaction-Diffusion", "Gray-Scott");
+  ASSERT_NE(grayScott, nullptr);
+  idle();
+  const std::uint32_t firstSeed = grayScott->params.seed();
+  const std::vector<float> firstStart = *static_cast<const std::vector<float>*>(grayScott->outputs[1].data.get());
+  grayScott->play();
+
+  const ImVec2 mesh = titleOnScreen(*root());
+  drag(mesh, ImVec2(mesh.x + 20.0f, mesh.y + 40.0f));
+  ASSERT_EQ(view->history().undoName(), "Move Mesh");
+  view->undo();
+  idle();
+  EXPECT_TRUE(grayScott->isRunning()) << "undoing a move stopped the run";
+
+  // Dragging the mesh selected it. The panel is taller than the test window's "Params": wheel down to
+  // the seed.
+  view->selectNode(grayScott);
+  idle();
+  frame({.mouse = window("Params")->Rect().GetCenter(), .wheel = -5.0f});
+  idle();
+  const std::optional<ImRect> newSeed = findText(*window("Params"), "New seed");
+  ASSERT_TRUE(newSeed);
+  click(newSeed->GetCenter());
+  ASSERT_NE(grayScott->params.seed(), firstSeed);
+  EXPECT_FALSE(grayScott->isRunning()) << "a new seed resets";
+  ASSERT_EQ(view->history().undoName(), "seed");
+  grayScott->play();
+  view->undo();
+  idle();
+  EXPECT_EQ(grayScott->params.seed(), firstSeed);
+  EXPECT_FALSE(grayScott->isRunning());
+  EXPECT_EQ(grayScott->iterationCount.load(), 0);
+  EXPECT_EQ(*static_cast<const std::vector<float>*>(grayScott->outputs[1].data.get()), firstStart);
+}
+
+// A stroke is one step, however many dabs it has, and the step keeps only the vertices it changed.
+TEST_F(NodeViewEdits, AStrokeOfTwoHundredDabsIsOneStepAsSmallAsWhatItTouched) {
+  const glm::vec2 brush = onScreen(meshPoint(*root()));
+  auto* paint = addFromMenu<PaintNode>("Paint", "Paint");
+  ASSERT_NE(paint, nullptr);
+  idle();
+  const std::vector<float> before = paint->weights();
+  const std::size_t steps = view->history().stepCount();
+  const std::size_t bytes = view->history().bytes();
+  for (int dab = 0; dab < 200; ++dab) {
+    ASSERT_TRUE(paint->paint()->paintAt(brush + glm::vec2(static_cast<float>(dab % 20), 0.0f)));
+  }
+  idle();  // the button is up: the stroke is complete
+  const std::vector<float> after = paint->weights();
+  std::size_t touched = 0;
+  for (std::size_t v = 0; v < after.size(); ++v) {
+    touched += after[v] != before[v] ? 1 : 0;
+  }
+  ASSERT_GT(touched, 0u);
+  ASSERT_LT(touched, after.size() / 2) << "a brush this size touches a part of the petal";
+  EXPECT_EQ(view->history().stepCount(), steps + 1);
+  EXPECT_EQ(view->history().undoName(), "Paint stroke");
+  // A vertex index and its weight before and after, and a small fixed part.
+  EXPECT_LE(view->history().bytes() - bytes, touched * 12 + 256);
+
+  view->undo();
+  EXPECT_EQ(paint->weights(), before);
+  view->redo();
+  EXPECT_EQ(paint->weights(), after);
 }
 
 TEST_F(NodeViewEdits, ASliderDraggedOverManyFramesIsOneStepThatUndoTakesBack) {

@@ -2,7 +2,8 @@
 // window (a menu bar with "File" and the node types above the node-editor canvas "My Editor") and the
 // "Params" window of the selected node, and turns the user's gestures in the canvas into graph
 // operations. The selected node is also the one the 3D view shows. "File" (and Ctrl+N, Ctrl+O, Ctrl+S,
-// Ctrl+Shift+S) starts, opens and saves project files (node/project_file.h).
+// Ctrl+Shift+S) starts, opens and saves project files (node/project_file.h); "Edit" (and Ctrl+Z,
+// Ctrl+Shift+Z, Ctrl+Y) undoes and redoes every edit (node/history.h).
 //
 //   NodeView view(&context, &camera, WindowInput::get());   // subscribes to window resizes
 //   view.init();                                             // after the GUI context exists
@@ -132,6 +133,9 @@ class NodeView : public Observer<WindowResizeEvent> {
   void drawFileMenu();
   void handleFileShortcuts();
   void drawPathPopup();
+  // "Edit" menu and its shortcuts (node_view_edit_menu.cpp).
+  void drawEditMenu();
+  void handleEditShortcuts();
   // New, Open and closing the window replace the graph: with unsaved changes, only after "Save" (once
   // the save succeeded) or "Discard" in a popup.
   enum class Replacement { None, New, Open, Close };

@@ -105,6 +105,7 @@ void NodeView::draw() {
   ImGui::SetNextWindowPos(ImVec2(0.0f, (1.0f - nodesHeightRatio) * H));
   ImGui::Begin("Nodes", nullptr, kNodesWindow);
   handleFileShortcuts();
+  handleEditShortcuts();
   drawMenuBar();
   drawRecoveryPopup();
   drawDiscardPopup();
@@ -167,6 +168,7 @@ void NodeView::drawMenuBar() {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(16.0f * s, 7.0f * s));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8.0f * s, 16.0f * s));
   drawFileMenu();
+  drawEditMenu();
   for (const NodeMenu& menu : nodeMenus()) {
     if (ImGui::BeginMenu(menu.title)) {
       for (const NodeMenuItem& item : menu.items) {
