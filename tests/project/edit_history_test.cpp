@@ -4,6 +4,7 @@
 // steps and redoing them changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -236,11 +237,11 @@ class EditHistory : public ProjectTest {
 TEST_F(EditHistory, UndoingEveryRandomEditGivesBackTheStartAndRedoingThemTheEnd) {
   // forms[k]: the saved form after k edits.
   std::vector<std::string> forms{savedForm()};
-  constexpr int kEdits = 180;  // within the history's bound: every step stays
+  constexpr std::size_t kEdits = 300;  // more than the history keeps: the oldest steps go
   while (forms.size() <= kEdits) {
     if (randomEdit()) {
       forms.push_back(savedForm());
-      ASSERT_EQ(history.stepCount(), forms.size() - 1);
+      ASSERT_EQ(history.stepCount(), std::min(forms.size() - 1, History::kMaxSteps));
       // Now and then undo a few steps and redo them: nothing may change.
       if (forms.size() % 17 == 0) {
         const int back = std::uniform_int_distribution<int>(1, 5)(random);
@@ -258,8 +259,8 @@ TEST_F(EditHistory, UndoingEveryRandomEditGivesBackTheStartAndRedoingThemTheEnd)
   while (history.canUndo()) {
     undo();
   }
-  EXPECT_EQ(savedForm(), forms.front());
-  EXPECT_TRUE(history.isSaved()) << "back at the revision the history started from";
+  EXPECT_EQ(savedForm(), forms[kEdits - History::kMaxSteps]) << "back to the oldest step kept";
+  EXPECT_FALSE(history.isSaved()) << "the start was dropped with the oldest steps";
   while (history.canRedo()) {
     redo();
   }

@@ -131,6 +131,28 @@ TEST_F(KeptRuns, AReopenedRunShowsItsStateAndPlaysOnBitForBit) {
 
 // A save while the worker plays keeps a state and the iteration it belongs to: the same as a run that
 // stopped there.
+// The mesh may change before a node takes the run it was given (a mesh choice undone while its load
+// runs): the run does not fit and the node starts over instead of failing.
+TEST_F(KeptRuns, ARunOfAnotherMeshStartsOverInsteadOfFailing) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    NodeGraph graph(context);
+    addMesh(graph, 2);
+    SimulationNode* node = c.build(graph);
+    graph.evaluate();
+    node->reset();
+    const std::vector<Values> start = outputArrays(*node);
+    KeptRun misfit{12, {}};
+    for (const std::string& name : node->keptArrayNames()) {
+      misfit.arrays.emplace_back(name, Values(7, 0.5f));
+    }
+    node->resumeOnOpen(std::move(misfit));
+    ASSERT_NO_THROW(node->reset());
+    EXPECT_EQ(node->iterationCount.load(), 0);
+    EXPECT_EQ(outputArrays(*node), start);
+  }
+}
+
 TEST_F(KeptRuns, ASaveDuringPlayKeepsAStateOfItsOwnIteration) {
   NodeGraph graph(context);
   addMesh(graph, 2);

@@ -82,7 +82,7 @@ class SimulationNode : public Node {
   std::optional<KeptRun> keptRun();
   // A run read from a project (arrays as keptArrayNames names them, one value per vertex of the
   // opened mesh): the next evaluate that builds the model starts it from this state and count
-  // instead of from the beginning.
+  // instead of from the beginning, if the mesh it builds on is still one of that many vertices.
   void resumeOnOpen(KeptRun run) { openedRun = std::move(run); }
 
   // Why the last run stopped by itself when its state stopped being finite, for the panel; empty

@@ -117,7 +117,8 @@ void ReactionDiffusionNode<T>::evaluate(InputUpdate& update) {
     }
   }
   auto [u0, v0] = initialArrays<T>(params, n, uInput, vInput);
-  resetModel(mesh, update.changed("mesh"), std::move(u0), std::move(v0), opened);
+  resetModel(mesh, update.changed("mesh"), std::move(u0), std::move(v0),
+             opened && opened->fits(n) ? opened : std::nullopt);
 }
 
 template <class T>

@@ -38,7 +38,7 @@ void DiffusionNode::evaluate(InputUpdate& update) {
   } else {
     installModel(std::make_shared<Diffusion>(mesh->elements, *values, &params));
   }
-  if (opened) {
+  if (opened && opened->fits(mesh->elements.vertices().size())) {
     model->resumeFrom(opened->arrays.at(0).second);
     stateWasResumed(opened->iterations);
   }
