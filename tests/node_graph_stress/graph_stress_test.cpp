@@ -283,7 +283,7 @@ TEST(GraphStress, RandomEditorOperationsKeepTheGraphWhole) {
         RandomEdit(random).apply(entry);
         done["parameters edited"] += 1;
         if (IParameters* set = node->parameters()) {
-          set->groupRestored(*group);
+          set->groupChanged(*group);
         }
         break;
       }

@@ -90,7 +90,7 @@ void setEveryParameter(Node& node) {
       std::visit(MoveOffCurrent{}, group->entry(entry.name).parameter);
     }
     if (IParameters* set = node.parameters()) {
-      set->groupRestored(*group);
+      set->groupChanged(*group);
     }
   }
   // The settings of the nodes that save files, each off its default too.

@@ -22,7 +22,6 @@ class DiffusionNode : public ModelSimulationNode<Diffusion, DiffusionState> {
   // Needs "mesh" and "concentrations" of one value per mesh vertex; otherwise the worker stops and
   // the model, the drawable and the output go (a length mismatch also says why in the panel).
   void evaluate(InputUpdate& update) override;
-  bool drawParameters() override;
   IDrawable* drawable() override { return valuesDrawable.get(); }
   IParameters* parameters() override { return &params; }
   std::vector<std::string> keptArrayNames() const override { return {"concentrations"}; }

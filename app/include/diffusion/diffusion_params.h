@@ -10,7 +10,6 @@ class DiffusionParams : public IParameters {
 
   // Read on every step, so an edit applies from the next step, also during a run.
   float scalarD() const { return group.getFloat("scalarD"); }
-  bool draw() override { return group.draw(); }
   std::vector<ParameterGroup*> groups() override { return {&group}; }
 
   ParameterGroup group{"Spread"};

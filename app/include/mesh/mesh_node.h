@@ -68,8 +68,6 @@ class MeshNode : public Node {
   // dropped to make a mesh of the file (computed normals, degenerate triangles), one line each.
   std::optional<std::string> statusText(StatusMessage::Clock::time_point now) const;
 
-  // The "model" combo, "use custom" checkbox, "path" field and "Load" button, and the status line.
-  bool drawParameters() override;
   // No inputs: publishes a background load that has finished, reloads when the selected preset is not
   // the current file (unless useCustom is set), then re-versions the output.
   void update(const std::vector<Link*>& inputLinks) override;

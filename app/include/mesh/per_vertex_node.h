@@ -11,12 +11,10 @@
 
 class PerVertexNode : public Node {
  public:
-  // The standard panel; a reported edit calls recompute(); then the refusal line, if any.
-  bool drawParameters() override;
   // Applies the current parameters to the node's model in place, so an edit takes effect in the
   // same frame. Nothing by default.
   virtual void recompute() {}
-  void parametersRestored() override { recompute(); }
+  void parametersEdited() override { recompute(); }
 
   // Why the last inputs were refused, or empty.
   const std::string& refusal() const { return refusalText; }
@@ -28,8 +26,6 @@ class PerVertexNode : public Node {
   // when they do.
   bool fitsMesh(std::size_t count, const Mesh& mesh);
   void clearRefusal() { refusalText.clear(); }
-  // The refusal line, for panels drawn without drawParameters.
-  void drawRefusal() const;
 
  private:
   std::string refusalText;

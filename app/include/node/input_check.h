@@ -9,6 +9,3 @@
 
 // Nothing when the counts agree, else "Input <name> does not match the mesh: N values for M vertices."
 std::optional<std::string> vertexCountMismatch(const std::string& inputName, std::size_t values, std::size_t vertices);
-
-// The refusal in the node's panel, one line in a warning colour; nothing for an empty text. ImGui.
-void drawInputProblem(const std::string& text);

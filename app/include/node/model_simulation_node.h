@@ -38,6 +38,13 @@ class ModelSimulationNode : public SimulationNode {
   ~ModelSimulationNode() override { stop(); }
 
   std::shared_ptr<void> simulation() const override { return model; }
+  int subSteps() const override {
+    if constexpr (requires(const Model& m) { m.subSteps(); }) {
+      return model ? model->subSteps() : 1;
+    } else {
+      return 1;
+    }
+  }
   // The newest state the UI thread holds (what the drawable shows); null without a model.
   const std::shared_ptr<const State>& shownState() const { return shown; }
 

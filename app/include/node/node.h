@@ -1,5 +1,6 @@
 // Node: the base of every processing step in the graph — title, colour, fixed input and output
-// pins, and the per-frame update that re-evaluates the node only when its inputs changed.
+// pins, and the per-frame update that re-evaluates the node only when its inputs changed. A node is a
+// model: its panel and its body in the editor are drawn by the view (panel/), never by the node.
 //
 // A concrete node's constructor takes (int& nextId, WGPUContext* context, ...) and declares its
 // pins once:
@@ -66,13 +67,6 @@ struct Node {
   // False for nodes whose drawable must follow their data even when not viewed.
   virtual bool updatesDrawableOnlyWhenSelected() const { return true; }
   virtual void setSelected(bool isSelected) { selected = isSelected; }
-  // Node body inside the node-editor canvas: coloured title band, then inputs on the left and
-  // outputs on the right. Thin ImGui and editor code (node_body_draw.cpp).
-  virtual void draw();
-  // "Params" window: the coloured title band, then the node's parameters. Returns whether a
-  // reported parameter changed. Thin ImGui code (node_draw.cpp), never called by the core.
-  virtual void drawHeader();
-  virtual bool drawParameters();
   // Recomputes the outputs from `update`; runs only when an input changed or was disconnected,
   // while the input pins still hold their previous data. Never touches input pins.
   virtual void evaluate(InputUpdate& update) = 0;
@@ -85,9 +79,9 @@ struct Node {
                                    std::vector<Pin*>& disconnectedPins);
   virtual void notifyInputChanges(const std::vector<Link*>& updatedLinks, const std::vector<Pin*>& disconnectedPins);
   virtual void applyInputChanges(const std::vector<Link*>& updatedLinks, const std::vector<Pin*>& disconnectedPins);
-  // After undo or redo set the node's parameters outside its panel: does what an edit reported by the
-  // panel does (the panel calls the same).
-  virtual void parametersRestored() {}
+  // After the node's parameters were edited (in its panel, or set by undo and redo): brings what
+  // follows from them up to date at once, for nodes that do not read them live.
+  virtual void parametersEdited() {}
   // Called on every node before the graph is destroyed.
   virtual void shutdown() {}
   virtual IDrawable* drawable() { return nullptr; }

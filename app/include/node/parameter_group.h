@@ -7,10 +7,13 @@
 //     ParameterGroup group{"Diffusion"};
 //     explicit DiffusionParams(float defaultD) { group.add("scalarD", FloatParameter(defaultD, 0.0f, 1.0f, "%.4f")); }
 //     float scalarD() const { return group.getFloat("scalarD"); }
-//     bool draw() override { return group.draw(); }
+//     std::vector<ParameterGroup*> groups() override { return {&group}; }
 //   };
+//
+// Panels draw the groups as widgets (panel/widgets.h).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,10 +44,6 @@ class ParameterGroup {
   // entries without a lock (a ResizableParameterGroup, which no worker reads, also later).
   void add(std::string entryName, Parameter parameter, bool silent = false);
 
-  // A separator, the title, every entry's widget, then 8 pixels of space. True when a
-  // non-silent entry was edited. ImGui (parameter_group_draw.cpp).
-  bool draw();
-
   // The value of the first entry with that name, read atomically. An unknown name throws
   // std::runtime_error "Parameter <name> not found."; another kind throws
   // std::bad_variant_access. Linear scans with string compares that build no string, so a worker may
@@ -58,6 +57,8 @@ class ParameterGroup {
   ParameterEntry& entry(std::string_view entryName);
   const ParameterEntry& entry(std::string_view entryName) const;
   const std::vector<ParameterEntry>& entries() const { return entryList; }
+  // The entries for widgets to edit: their values change (atomically), the list does not.
+  std::span<ParameterEntry> editableEntries() { return entryList; }
 
   std::string name;
 

@@ -17,5 +17,3 @@ int freshSeed();
 void addSeed(ParameterGroup& group, int value = kSmallestSeed);
 // The group's "seed", as the generators take it.
 std::uint32_t seedOf(const ParameterGroup& group);
-// A "New seed" button; pressed, it commits a fresh seed to the group's entry and returns true. ImGui.
-bool drawNewSeedButton(ParameterGroup& group);

@@ -59,10 +59,6 @@ class SimulationNode : public Node {
   void updateOutputVersions() override;
   // Base part of every concrete evaluate: stops the worker, then both counters to 0.
   void evaluate(InputUpdate& update) override;
-  // Node::drawParameters, then drawControls; both always drawn.
-  bool drawParameters() override;
-  // The "Simulation" group, "Play"/"Stop" and "Reset", and the two counters. ImGui.
-  bool drawControls();
   // Stops the worker: the graph calls it before it destroys the node.
   void shutdown() override { stop(); }
   // The node's own groups, then "Simulation".
@@ -73,6 +69,8 @@ class SimulationNode : public Node {
   // The current model, empty when there is none.
   virtual std::shared_ptr<void> simulation() const = 0;
   bool hasSimulation() const { return simulation() != nullptr; }
+  // How many stable sub-steps the model cuts one iteration into (1 when it takes whole steps).
+  virtual int subSteps() const { return 1; }
 
   // The arrays a kept run of this node holds, in the order a file stores them; empty for a node
   // whose runs are not kept.
@@ -107,8 +105,6 @@ class SimulationNode : public Node {
   template <class Condition, class Step>
   void stepLoop(Condition&& condition, Step&& step);
 
-  // "N sub-steps per iteration ..." when a model cuts its steps (N > 1); nothing otherwise. ImGui.
-  static void drawSubSteps(int subSteps);
   // What to change when the state stopped being finite, for nonFiniteProblem.
   virtual std::string nonFiniteHint() const { return "change the parameters or the inputs, then Reset"; }
   // UI thread, once per update before the output versions are computed. `workerRunning` is the

@@ -20,7 +20,6 @@ class SimulationParams : public IParameters {
   bool keepResult() const { return keepsRuns && group.getBool("keep result in project"); }
 
   // Draws the "Simulation" group; always false, its entries being silent.
-  bool draw() override { return group.draw(); }
   std::vector<ParameterGroup*> groups() override { return {&group}; }
 
   ParameterGroup group{"Simulation"};

@@ -24,9 +24,6 @@ class StatusMessage {
   // When the text shown at `now` goes away; nothing when none is shown.
   std::optional<Clock::time_point> hidesAt(Clock::time_point now) const;
 
-  // ImGui text of text(Clock::now()), if any.
-  void draw() const;
-
  private:
   std::string successText;
   std::string failureText;

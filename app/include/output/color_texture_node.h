@@ -16,9 +16,6 @@ class ColorTextureNode : public MeshColorsOutputNode {
 
   ColorTextureNode(int& nextId, norvale::webgpu::WGPUContext* context);
 
-  // Header, the "size" combo, "padding", "path", "Save" (disabled without a drawable, a path, or
-  // while a save is in flight), the refusal line and the status line.
-  bool drawParameters() override;
   // Starts saving the drawable to pngPathFor(path); nothing without a drawable. Whether it started.
   bool save();
   bool isSaving() const { return exporter.isSaving(); }
@@ -35,6 +32,7 @@ class ColorTextureNode : public MeshColorsOutputNode {
 
  private:
   void saveFromPanel() override { save(); }
+  bool canSave() const override { return !isSaving(); }
 
   // Reports into status, which the base holds; goes before the drawable it may still be rendering.
   TextureExporter exporter;

@@ -14,9 +14,6 @@ class ColoredMeshNode : public MeshColorsOutputNode {
  public:
   ColoredMeshNode(int& nextId, norvale::webgpu::WGPUContext* context);
 
-  // Header, the "path" field, "Save" (disabled without a drawable or a path), the refusal line and
-  // the status line.
-  bool drawParameters() override;
   // Writes the mesh with the drawable's colours to plyPathFor(path) and records the outcome in
   // status. Returns the PLY status code; without a drawable nothing happens and kPlyFileNotOpen is
   // returned.

@@ -33,17 +33,18 @@ class MeshColorsOutputNode : public PerVertexNode {
     return status.hidesAt(now);
   }
 
+  // What the panel's "Save" does: saves the colours to path; offered only while there are colours to
+  // save, a path, and canSave holds.
+  bool hasColors() const { return coloredDrawable != nullptr; }
+  virtual bool canSave() const { return true; }
+  virtual void saveFromPanel() = 0;
+
   std::string path;
   StatusMessage status{"Save successful.", "Could not save."};
 
  protected:
   // Declares the inputs "mesh" and "vertex colors".
   MeshColorsOutputNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title, glm::vec4 color);
-
-  // The "path" field, "Save" (disabled without a drawable or a path, or when canSave is false; pressing
-  // it calls saveFromPanel), the refusal line and the status line. Whether anything changed. ImGui.
-  bool drawPathAndSave(bool canSave);
-  virtual void saveFromPanel() = 0;
 
   std::unique_ptr<ColoredMeshDrawable> coloredDrawable;
   std::shared_ptr<const Mesh> mesh;  // the mesh of the drawable, shared with the input pin

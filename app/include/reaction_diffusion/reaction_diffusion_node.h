@@ -42,18 +42,6 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
   // Needs "mesh"; connected arrays must hold one value per mesh vertex, else the worker stops and the
   // model, the drawable and the outputs go, and the panel says why.
   void evaluate(InputUpdate& update) override;
-  bool drawParameters() override {
-    const std::uint32_t seed = params.seed();
-    const bool changed = SimulationNode::drawParameters();
-    if (params.seed() != seed) {
-      this->reset();
-    }
-    if (this->model) {
-      SimulationNode::drawSubSteps(this->model->subSteps());
-    }
-    drawInputProblem(inputProblem);
-    return changed;
-  }
   IDrawable* drawable() override { return colorsDrawable.get(); }
   IParameters* parameters() override { return &params; }
   std::vector<std::string> keptArrayNames() const override { return {"u", "v"}; }

@@ -12,8 +12,6 @@ class ReactionDiffusionParams : public IParameters {
  public:
   ReactionDiffusionParams();
 
-  // The three groups, always all, and "New seed"; true when any reported a change.
-  bool draw() override;
   std::vector<ParameterGroup*> groups() override { return {&reactions, &diffusion, &start}; }
   std::uint32_t seed() const;
 

@@ -11,8 +11,6 @@ class SelectionParams : public IParameters {
  public:
   bool wireframe() const { return view.getBool("wireframe"); }
 
-  // "View" then "Selection"; reports what "Selection" reports, as "wireframe" never reports.
-  bool draw() override;
   std::vector<ParameterGroup*> groups() override { return {&view, &selection}; }
 
   ParameterGroup view{"View"};
@@ -31,9 +29,6 @@ class RandomSelectionParams : public SelectionParams {
   int maxFails() const { return selection.getInt("max fails"); }
   // Where the draws start (1 unless set; a node from the menus gets a fresh one).
   std::uint32_t seed() const;
-
-  // The groups, then "New seed", which re-runs the selection like any edit.
-  bool draw() override;
 };
 
 class ThresholdSelectionParams : public SelectionParams {

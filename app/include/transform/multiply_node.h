@@ -17,8 +17,6 @@ class MultiplyNode : public Node {
   // any of them, or with another count (inputProblem says which), the output and the drawable go. The
   // output is refilled in place while the mesh stays.
   void evaluate(InputUpdate& update) override;
-  // Header, then the refusal line when an input was refused. ImGui.
-  bool drawParameters() override;
   // Folds the products into the version, so a refill with other values reaches downstream nodes.
   void updateOutputVersions() override;
   IDrawable* drawable() override { return valuesDrawable.get(); }

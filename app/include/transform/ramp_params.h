@@ -23,13 +23,10 @@ class RampParams : public IParameters {
   // with two stops, at 0 and 0.5.
   RampParams(std::string name, Value defaultValue);
 
-  // "Config" (syncing the stops at once when "stops" was edited), then "Stops"; true when either
-  // reported an edit.
-  bool draw() override;
   // "Config" before "Stops": the stop entries exist only once the count is known.
   std::vector<ParameterGroup*> groups() override { return {&configuration, &stopValues}; }
-  // After "Config", makes the stop list as long as the restored count.
-  void groupRestored(ParameterGroup& group) override;
+  // After "Config", makes the stop list as long as the new count.
+  void groupChanged(ParameterGroup& group) override;
 
   int stopCount() const { return configuration.getInt("stops"); }
   // Makes the stop list as long as "stops": removes the highest-numbered stops, or appends stops

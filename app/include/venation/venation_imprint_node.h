@@ -20,9 +20,7 @@ class VenationImprintNode : public Node {
   // Needs "mesh" and a "venation" grown on that mesh (else inputProblem says why); otherwise
   // publishes nothing and drops the imprint and the drawable.
   void evaluate(InputUpdate& update) override;
-  // Header and parameters; an edit goes to applyParameterEdit. ImGui.
-  bool drawParameters() override;
-  void parametersRestored() override { applyParameterEdit(); }
+  void parametersEdited() override { applyParameterEdit(); }
   // Recomputes the values from the stored distances.
   void applyParameterEdit();
   // The handle's version folded with the count of edits applied in place.

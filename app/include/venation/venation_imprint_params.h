@@ -17,8 +17,6 @@ class VenationImprintParams : public IParameters {
   float power() const { return transform.getFloat("power"); }
   bool wireframe() const { return view.getBool("wireframe"); }
 
-  // Both groups; true when an entry was edited. ImGui.
-  bool draw() override;
   std::vector<ParameterGroup*> groups() override { return {&transform, &view}; }
 
   ParameterGroup transform{"Transform"};

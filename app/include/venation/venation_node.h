@@ -24,9 +24,6 @@ class VenationNode : public SimulationNode {
   // worker stops and the model, the drawable and the output go. Roots outside the mesh or on a
   // vertex without triangles are skipped, and rootProblem says how many.
   void evaluate(InputUpdate& update) override;
-  // Header, the three parameter groups with a label column, the simulation controls and any
-  // root problem. ImGui.
-  bool drawParameters() override;
   // The segment queue must keep draining while another node is viewed.
   bool updatesDrawableOnlyWhenSelected() const override { return false; }
   IDrawable* drawable() override { return linesDrawable.get(); }

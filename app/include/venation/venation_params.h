@@ -26,8 +26,6 @@ class VenationParams : public IParameters {
   // Where the source draws start (1 unless set; a node from the menus gets a fresh one).
   std::uint32_t seed() const;
 
-  // The three groups in order and "New seed" under "Sources"; true when an entry was edited. ImGui.
-  bool draw() override;
   std::vector<ParameterGroup*> groups() override { return {&flowerGrowth, &sources, &veins}; }
 
   ParameterGroup flowerGrowth{"Flower growth"};

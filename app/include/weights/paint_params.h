@@ -19,8 +19,6 @@ class PaintParams : public IParameters {
   bool wireframe() const { return view.getBool("wireframe"); }
   float secondsDelay() const { return output.getFloat("seconds delay"); }
 
-  // "Brush", "Weight", "View", "Output"; whether any entry was edited.
-  bool draw() override;
   std::vector<ParameterGroup*> groups() override { return {&brush, &weight, &view, &output}; }
 
   ParameterGroup brush{"Brush"};

@@ -227,7 +227,7 @@ class ParameterCommand : public Command {
       return;
     }
     restoreState(*node, to.value("parameters", json::object()), to.value("output", json::object()));
-    node->parametersRestored();
+    node->parametersEdited();
     // A new seed means a new start, as it does when typed into the panel.
     if (auto* simulation = dynamic_cast<SimulationNode*>(node); simulation && changedEntry(from, to) == "seed") {
       simulation->reset();

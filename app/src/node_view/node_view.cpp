@@ -10,6 +10,8 @@
 #include "node/pin.h"
 #include "node_view_edits.h"
 #include "node_view_opening.h"
+#include "panel/node_body.h"
+#include "panel/node_panel.h"
 #include "window/dpi_handler.h"
 #include "window/input_source.h"
 
@@ -115,7 +117,7 @@ void NodeView::draw() {
   ed::begin("My Editor", ImVec2(W, editorHeightRatio * H));
   const NodeGraphStorage& graph = nodes->graph();
   for (NodeVertex v = 0; v < boost::num_vertices(graph); ++v) {
-    graph[v]->draw();
+    drawNodeBody(*graph[v]);
   }
   if (createdNode != nullptr) {
     ed::centerNodeOnScreen(static_cast<std::uint64_t>(createdNode->id));
@@ -149,7 +151,7 @@ void NodeView::draw() {
   Node* selected = nodes->selectedNode();
   watchParameters(selected);
   if (selected) {
-    selected->drawParameters();
+    drawPanel(*selected);
   }
   recordParameterEdit(selected);
   ImGui::End();

@@ -136,7 +136,7 @@ void restoreParameters(Node& node, const json& saved, const std::string& where, 
       }
     }
     if (IParameters* set = node.parameters()) {
-      set->groupRestored(*group);
+      set->groupChanged(*group);
     }
   }
 }

@@ -22,7 +22,7 @@ nlohmann::json saveParameters(Node& node);
 // bounds the widgets keep to.
 enum class OutOfBounds { BringIn, Keep };
 
-// Sets the entries `saved` names, group by group in the node's order (see IParameters::groupRestored).
+// Sets the entries `saved` names, group by group in the node's order (see IParameters::groupChanged).
 // Entries the file leaves out keep their defaults. Throws ProjectError for a group or entry the node
 // does not have, or a value of the wrong kind; a number out of bounds is brought into them and a line
 // saying so is added to `notes`. `where` names the node in messages.

@@ -6,11 +6,6 @@ SelectionParams::SelectionParams() {
   view.add("wireframe", BoolParameter(false), true);
 }
 
-bool SelectionParams::draw() {
-  const bool viewChanged = view.draw();
-  return selection.draw() || viewChanged;
-}
-
 RandomSelectionParams::RandomSelectionParams() {
   selection.add("vertices", IntParameter(10, 1, unboundedIntMax, "%d"));
   selection.add("max fails", IntParameter(1000, 1, unboundedIntMax, "%d"));
@@ -19,11 +14,6 @@ RandomSelectionParams::RandomSelectionParams() {
 
 std::uint32_t RandomSelectionParams::seed() const {
   return seedOf(selection);
-}
-
-bool RandomSelectionParams::draw() {
-  const bool changed = SelectionParams::draw();
-  return drawNewSeedButton(selection) || changed;
 }
 
 ThresholdSelectionParams::ThresholdSelectionParams() {

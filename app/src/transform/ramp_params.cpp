@@ -10,17 +10,7 @@ RampParams<T>::RampParams(std::string name, Value defaultValue) : name(std::move
 }
 
 template <class T>
-bool RampParams<T>::draw() {
-  const bool configChanged = configuration.draw();
-  if (configChanged) {
-    syncStops();
-  }
-  const bool stopsChanged = stopValues.draw();
-  return configChanged || stopsChanged;
-}
-
-template <class T>
-void RampParams<T>::groupRestored(ParameterGroup& group) {
+void RampParams<T>::groupChanged(ParameterGroup& group) {
   if (&group == &configuration) {
     syncStops();
   }

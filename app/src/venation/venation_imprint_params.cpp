@@ -5,9 +5,3 @@ VenationImprintParams::VenationImprintParams() {
   transform.add("power", FloatParameter(0.5f, 0.01f, 1.0f, "%.3f"));
   view.add("wireframe", BoolParameter(false));
 }
-
-bool VenationImprintParams::draw() {
-  const bool transformChanged = transform.draw();
-  const bool viewChanged = view.draw();
-  return transformChanged || viewChanged;
-}

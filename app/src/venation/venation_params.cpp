@@ -15,15 +15,6 @@ VenationParams::VenationParams() {
   veins.add("thickness build-up", IntParameter(3, 1, unboundedIntMax, "%d"));
 }
 
-bool VenationParams::draw() {
-  // Every group is drawn even after an earlier one reported an edit.
-  const bool growthChanged = flowerGrowth.draw();
-  const bool sourcesChanged = sources.draw();
-  const bool reseeded = drawNewSeedButton(sources);
-  const bool veinsChanged = veins.draw();
-  return growthChanged || sourcesChanged || reseeded || veinsChanged;
-}
-
 std::uint32_t VenationParams::seed() const {
   return seedOf(sources);
 }

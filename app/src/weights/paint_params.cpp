@@ -8,10 +8,3 @@ PaintParams::PaintParams() {
   view.add("wireframe", BoolParameter(false));
   output.add("seconds delay", FloatParameter(1.0f, 0.1f, unboundedFloatMax, "%.3f"));
 }
-
-bool PaintParams::draw() {
-  bool changed = brush.draw();
-  changed = weight.draw() || changed;
-  changed = view.draw() || changed;
-  return output.draw() || changed;
-}

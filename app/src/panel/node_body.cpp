@@ -1,4 +1,5 @@
-// The node body inside the node-editor canvas. Thin: the graph core never calls it.
+#include "panel/node_body.h"
+
 #include <imgui.h>
 
 #include "node/node.h"
@@ -30,7 +31,10 @@ void drawPin(const Pin& pin) {
 
 }  // namespace
 
-void Node::draw() {
+void drawNodeBody(const Node& node) {
+  const int id = node.id;
+  const std::string& name = node.name;
+  const glm::vec4& color = node.color;
   ed::beginNode(static_cast<std::uint64_t>(id));
   const ImVec2 position = ed::getNodePosition(static_cast<std::uint64_t>(id));
   const ImVec2 size = ed::getNodeSize(static_cast<std::uint64_t>(id));
@@ -47,13 +51,13 @@ void Node::draw() {
 
   ed::pushStyleVar(ed::StyleVar::PivotSize, ImVec2(0.0f, 0.0f));
   ed::pushStyleVar(ed::StyleVar::PivotAlignment, ImVec2(0.0f, 0.5f));
-  for (const Pin& pin : inputs) {
+  for (const Pin& pin : node.inputs) {
     drawPin(pin);
     ImGui::Spacing();
   }
   ed::popStyleVar();
   ed::pushStyleVar(ed::StyleVar::PivotAlignment, ImVec2(1.0f, 0.5f));
-  for (const Pin& pin : outputs) {
+  for (const Pin& pin : node.outputs) {
     drawPin(pin);
     ImGui::Spacing();
   }
