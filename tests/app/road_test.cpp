@@ -165,7 +165,9 @@ class Road : public ::testing::Test {
   // Drags a link from the output `fromPin` of `fromTitle` to the input `toPin` of `toTitle`, between
   // the middles of the pins' names. The places are taken from two screenshots that agree, the second
   // after the pointer moved over the editor's empty lower band: the editor may still have a view
-  // change to show (a new node is centred), and a press must land where the pins are drawn now.
+  // change to show (a new node is centred), and a press must land where the pins are drawn now. On a
+  // busy machine the view can still move after that, so the press lands on a node and the drag moves
+  // it: then Ctrl+Z takes the move back and the link is tried again.
   void link(const char* fromTitle, const char* fromPin, const char* toTitle, const char* toPin) {
     auto ends = [&](const Image& s) {
       return std::make_pair(pinOf(s, regions.nodes, fromTitle, fromPin, Side::Output),
@@ -174,21 +176,36 @@ class Road : public ::testing::Test {
     auto same = [](const std::optional<Rect>& a, const std::optional<Rect>& b) {
       return a && b && a->x0 == b->x0 && a->y0 == b->y0;
     };
-    std::optional<Rect> from, to;
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    for (int nudge = 0; std::chrono::steady_clock::now() < deadline; ++nudge) {
-      const auto [firstFrom, firstTo] = ends(shotNow());
-      const int x = regions.nodes.x0 + 40 + 20 * (nudge % 2);
-      runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(regions.nodes.y1 - 30), display);
-      std::this_thread::sleep_for(600ms);
-      std::tie(from, to) = ends(shotNow());
-      if (same(from, firstFrom) && same(to, firstTo)) {
-        break;
+    auto titles = [&](const Image& s) {
+      return std::make_pair(nodeTitle(s, regions.nodes, fromTitle), nodeTitle(s, regions.nodes, toTitle));
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::optional<Rect> from, to;
+      const auto deadline = std::chrono::steady_clock::now() + 15s;
+      for (int nudge = 0; std::chrono::steady_clock::now() < deadline; ++nudge) {
+        const auto [firstFrom, firstTo] = ends(shotNow());
+        const int x = regions.nodes.x0 + 40 + 20 * (nudge % 2);
+        runCommand("xdotool mousemove " + std::to_string(x) + " " + std::to_string(regions.nodes.y1 - 30), display);
+        std::this_thread::sleep_for(600ms);
+        std::tie(from, to) = ends(shotNow());
+        if (same(from, firstFrom) && same(to, firstTo)) {
+          break;
+        }
       }
+      ASSERT_TRUE(from) << "no output \"" << fromPin << "\" on \"" << fromTitle << "\"";
+      ASSERT_TRUE(to) << "no input \"" << toPin << "\" on \"" << toTitle << "\"";
+      const auto before = titles(shotNow());
+      dragBetween(display, from->centerX(), from->centerY(), to->centerX(), to->centerY());
+      std::this_thread::sleep_for(600ms);
+      const auto after = titles(shotNow());
+      // Titles not found before the drag cannot tell a move: nothing to take back then.
+      if (!before.first || !before.second || (same(before.first, after.first) && same(before.second, after.second))) {
+        return;
+      }
+      runCommand("xdotool key ctrl+z", display);
+      std::this_thread::sleep_for(600ms);
     }
-    ASSERT_TRUE(from) << "no output \"" << fromPin << "\" on \"" << fromTitle << "\"";
-    ASSERT_TRUE(to) << "no input \"" << toPin << "\" on \"" << toTitle << "\"";
-    dragBetween(display, from->centerX(), from->centerY(), to->centerX(), to->centerY());
+    FAIL() << "dragging from \"" << fromPin << "\" to \"" << toPin << "\" kept moving a node instead of linking";
   }
 
   // Pans the node editor with a right drag over its empty lower band, by `dx` pixels.
