@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "mesh/mesh_node.h"
 #include "node/parameter_group.h"
 #include "node/simulation_node.h"
 #include "node_view/node_view_harness.h"
@@ -209,6 +210,46 @@ TEST_F(NodeViewEdits, AStrokeOfTwoHundredDabsIsOneStepAsSmallAsWhatItTouched) {
   EXPECT_EQ(paint->weights(), before);
   view->redo();
   EXPECT_EQ(paint->weights(), after);
+}
+
+// Choosing another petal is one step; undone, the first petal comes back with what was painted on it.
+TEST_F(NodeViewEdits, AnotherPetalChosenInThePanelIsOneStepAndUndoBringsBackThePaintedPetal) {
+  const glm::vec2 brush = onScreen(meshPoint(*root()));
+  auto* paint = addFromMenu<PaintNode>("Paint", "Paint");
+  ASSERT_NE(paint, nullptr);
+  idle();
+  ASSERT_TRUE(paint->paint()->paintAt(brush));
+  idle();
+  const std::vector<float> painted = paint->weights();
+  auto* mesh = static_cast<MeshNode*>(root());
+  const std::string firstFile = mesh->currentFile;
+
+  view->selectNode(mesh);
+  idle();
+  const std::optional<ImRect> combo = findText(*window("Params"), "model");
+  ASSERT_TRUE(combo);
+  // The combo's box ends just before its label.
+  click(ImVec2(combo->Min.x - 40.0f, combo->GetCenter().y));
+  ImGuiWindow* list = topPopup();
+  ASSERT_NE(list, nullptr);
+  const std::optional<ImRect> mimulus = findText(*list, "Mimulus");
+  ASSERT_TRUE(mimulus);
+  click(mimulus->GetCenter());
+  idle();
+  ASSERT_EQ(mesh->currentFile, "mimulus.ply");
+  EXPECT_EQ(view->history().undoName(), "Choose mesh");
+  EXPECT_NE(paint->weights().size(), painted.size()) << "another petal, other vertices";
+
+  const std::size_t steps = view->history().stepCount();
+  view->undo();
+  idle(2);
+  EXPECT_EQ(mesh->currentFile, firstFile);
+  EXPECT_EQ(paint->weights(), painted) << "the weights waited aside for their petal";
+  EXPECT_EQ(view->history().stepCount(), steps) << "reloading the first petal is no new step";
+  EXPECT_EQ(view->history().redoName(), "Choose mesh");
+  view->redo();
+  idle(2);
+  EXPECT_EQ(mesh->currentFile, "mimulus.ply");
 }
 
 TEST_F(NodeViewEdits, ASliderDraggedOverManyFramesIsOneStepThatUndoTakesBack) {
