@@ -34,8 +34,10 @@ void NodeView::drawEditMenu() {
 }
 
 void NodeView::handleEditShortcuts() {
-  // A text field undoes its own typing, and a widget held down is an edit still in progress.
-  if (ImGui::GetIO().WantTextInput || ImGui::IsAnyItemActive() || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
+  // A text field undoes its own typing, and a widget held down, a drag or a paint stroke is an edit
+  // still in progress.
+  if (ImGui::GetIO().WantTextInput || ImGui::IsAnyItemActive() || ImGui::IsMouseDown(ImGuiMouseButton_Left) ||
+      ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup)) {
     return;
   }
   if (chord('Z', false)) {
