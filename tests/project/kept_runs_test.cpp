@@ -14,6 +14,7 @@
 #include "project/project_fixture.h"
 #include "support/fake_window_input.h"
 #include "support/simulation_wait.h"
+#include "venation/venation_node.h"
 #include "weights/paint_node.h"
 
 namespace {
@@ -80,6 +81,24 @@ class KeptRuns : public ProjectTest {
     };
   }
 
+  // Paint -> Random selection -> Venation: roots where weights were painted.
+  VenationNode* addVenation(NodeGraph& graph) {
+    auto* paint = static_cast<PaintNode*>(findMenuItem("Paint")->add(graph, lent));
+    Node* selection = findMenuItem("Random selection")->add(graph, lent);
+    auto* venation = static_cast<VenationNode*>(add(graph, "Venation"));
+    graph.createLink(paint->findOutput("vertex values"), selection->findInput("acceptance probability"));
+    graph.createLink(selection->findOutput("vertex selection"), venation->findInput("root vertices"));
+    // Given before the first evaluate, the weights are published at once, without the painting pause.
+    const auto mesh = std::static_pointer_cast<const Mesh>(graph.rootNode()->findOutput("mesh")->data);
+    std::vector<float> weights(mesh->elements.vertices().size(), 0.0f);
+    for (std::size_t i = 0; i < weights.size(); i += 40) {
+      weights[i] = 0.5f;
+    }
+    paint->restoreWeights(std::move(weights));
+    graph.evaluate();
+    return venation;
+  }
+
   // The node of the opened graph that stands where `node` stood in the saved one.
   static SimulationNode* twin(NodeGraph& opened, const SimulationNode& node) {
     const NodeGraphStorage& storage = opened.graph();
@@ -142,7 +161,7 @@ TEST_F(KeptRuns, ARunOfAnotherMeshStartsOverInsteadOfFailing) {
     graph.evaluate();
     node->reset();
     const std::vector<Values> start = outputArrays(*node);
-    KeptRun misfit{12, {}};
+    KeptRun misfit{12, {}, std::nullopt};
     for (const std::string& name : node->keptArrayNames()) {
       misfit.arrays.emplace_back(name, Values(7, 0.5f));
     }
@@ -151,6 +170,86 @@ TEST_F(KeptRuns, ARunOfAnotherMeshStartsOverInsteadOfFailing) {
     EXPECT_EQ(node->iterationCount.load(), 0);
     EXPECT_EQ(outputArrays(*node), start);
   }
+}
+
+// Venation keeps its whole run: the vein graph, the sources, the growth region and the generator. The
+// reopened node shows the network at once, saves to the same bytes, and grows on as the saved one does.
+TEST_F(KeptRuns, AReopenedVenationRunContinuesBitForBit) {
+  NodeGraph graph(context);
+  addMesh(graph, 2);
+  VenationNode* venation = addVenation(graph);
+  ASSERT_NE(venation->venation(), nullptr) << venation->rootProblem;
+  runSteps(graph, *venation, 30);
+  ASSERT_GT(venation->venation()->graph().size(), venation->venation()->newestNodes().size()) << "veins grew";
+  ASSERT_EQ(saveProject(path, graph, {}), "");
+  const json saved = json::parse(readFile(path));
+  EXPECT_TRUE(saved["nodes"][3]["data"]["run"].contains("vertices"));
+
+  ProjectLoad opened = loadProject(path, context, lent);
+  ASSERT_NE(opened.graph, nullptr) << opened.message;
+  EXPECT_EQ(opened.message, "");
+  opened.graph->evaluate();
+  auto* reopened = static_cast<VenationNode*>(twin(*opened.graph, *venation));
+  ASSERT_NE(reopened, nullptr);
+  ASSERT_NE(reopened->venation(), nullptr);
+  EXPECT_FALSE(reopened->isRunning());
+  EXPECT_EQ(reopened->iterationCount.load(), 30);
+  auto state = [](const VenationNode& node) { return venationArrays(node.venation()->captureState()); };
+  EXPECT_EQ(state(*reopened), state(*venation)) << "the network shown is not the one saved";
+  // Every segment of the network reaches the drawable, a queue at a time: two line indices each.
+  auto* lines = dynamic_cast<VenationDrawable*>(reopened->drawable());
+  ASSERT_NE(lines, nullptr);
+  const std::size_t edges = reopened->venation()->graph().edges().size();
+  for (int frame = 0; frame < 100 && lines->indexCountWritten() < 2 * edges; ++frame) {
+    opened.graph->evaluate();
+  }
+  EXPECT_EQ(lines->indexCountWritten(), 2 * edges);
+
+  const fs::path again = folder.path / "again.orvessa";
+  ASSERT_EQ(saveProject(again, *opened.graph, opened.positions), "");
+  EXPECT_EQ(readFile(again), readFile(path)) << "saved again, the file changed";
+
+  runSteps(graph, *venation, 40);
+  runSteps(*opened.graph, *reopened, 40);
+  EXPECT_EQ(reopened->iterationCount.load(), 70);
+  EXPECT_EQ(state(*reopened), state(*venation)) << "the reopened run grew otherwise";
+
+  // A run grown on a mesh of another vertex count opens with a note and starts over.
+  json misfit = saved;
+  json& vertices = misfit["nodes"][3]["data"]["run"]["vertices"];
+  vertices = vertices.get<std::size_t>() + 1;
+  ProjectLoad other = parseProject(misfit.dump(), folder.path, context, lent);
+  ASSERT_NE(other.graph, nullptr) << other.message;
+  EXPECT_NE(other.message.find("does not fit the mesh's"), std::string::npos) << other.message;
+  other.graph->evaluate();
+  EXPECT_EQ(twin(*other.graph, *venation)->iterationCount.load(), 0);
+}
+
+// A save while Venation plays keeps the state of one step boundary and lets the run go on.
+TEST_F(KeptRuns, AVenationSaveDuringPlayKeepsAStepBoundaryAndTheRunGoesOn) {
+  NodeGraph graph(context);
+  addMesh(graph, 2);
+  VenationNode* venation = addVenation(graph);
+  ASSERT_NE(venation->venation(), nullptr);
+  const std::vector<std::pair<std::string, std::vector<float>>> start =
+      venationArrays(venation->venation()->captureState());
+  venation->play();
+  ASSERT_TRUE(testsupport::waitFor([&] { return venation->iterationCount.load() >= 10; }));
+  ASSERT_EQ(saveProject(path, graph, {}), "");
+  EXPECT_TRUE(venation->isRunning()) << "saving stopped the run";
+  venation->stop();
+
+  ProjectLoad opened = loadProject(path, context, lent);
+  ASSERT_NE(opened.graph, nullptr) << opened.message;
+  opened.graph->evaluate();
+  auto* reopened = static_cast<VenationNode*>(twin(*opened.graph, *venation));
+  const int kept = reopened->iterationCount.load();
+  EXPECT_GE(kept, 10);
+  // The saved graph reset and grown to the kept count gives the kept state.
+  venation->reset();
+  ASSERT_EQ(venationArrays(venation->venation()->captureState()), start);
+  runSteps(graph, *venation, kept);
+  EXPECT_EQ(venationArrays(reopened->venation()->captureState()), venationArrays(venation->venation()->captureState()));
 }
 
 TEST_F(KeptRuns, ASaveDuringPlayKeepsAStateOfItsOwnIteration) {
@@ -202,7 +301,8 @@ TEST_F(KeptRuns, DamagedRunsAreRefusedAndMisfittingOnesStartOver) {
   NodeGraph graph(context);
   addMesh(graph, 2);
   SimulationNode* node = add(graph, "Gray-Scott");
-  add(graph, "Venation");
+  findMenuItem("Multiply")->add(graph, lent);
+  graph.flushPendingLinks();
   graph.evaluate();
   const std::vector<Values> start = outputArrays(*node);
   runSteps(graph, *node, 5);

@@ -79,7 +79,7 @@ class ModelSimulationNode : public SimulationNode {
     if constexpr (requires(const State& s) { int{s.iteration}; }) {
       const std::shared_ptr<const State> state = keptArrayNames().empty() ? nullptr : stateToKeep();
       if (state) {
-        return KeptRun{state->iteration, keptArrays(*state)};
+        return KeptRun{state->iteration, keptArrays(*state), std::nullopt};
       }
     }
     return std::nullopt;

@@ -26,6 +26,8 @@
 #include "node/state_health.h"
 #include "node/ui_wake.h"
 
+class HalfEdgeMesh;
+
 class SimulationNode : public Node {
  public:
   // `keepsRuns`: whether a project can keep this node's run (SimulationParams).
@@ -75,6 +77,11 @@ class SimulationNode : public Node {
   // The arrays a kept run of this node holds, in the order a file stores them; empty for a node
   // whose runs are not kept.
   virtual std::vector<std::string> keptArrayNames() const { return {}; }
+  // Whether those arrays hold one value per mesh vertex; otherwise a run names its mesh's vertex count
+  // and keptRunProblem checks the arrays against the mesh.
+  virtual bool keptArraysPerVertex() const { return true; }
+  // Why a run read from a file cannot continue on this mesh (damaged arrays), or empty.
+  virtual std::string keptRunProblem(const KeptRun& /*run*/, const HalfEdgeMesh& /*mesh*/) const { return {}; }
   // The run as a project keeps it: nothing with "keep result in project" off; one read from a file
   // and not yet taken by an evaluate as it was read; otherwise the model's (see runToKeep).
   std::optional<KeptRun> keptRun();

@@ -8,6 +8,7 @@
 //   venation.step();                         // on the simulation thread, back to back
 //   venation.copySnapshot(snapshot);         // any thread, at any time: the last step boundary
 //   venation.segments().pop(segment);        // the drawable, the queue's only consumer
+//   venation.restoreState(venation.captureState());  // a run kept in a project continues exactly
 //
 // Threads: construction, reset and step never overlap (the node joins the worker first). step
 // works on state only it touches; at its end it publishes the graph into a copy guarded by a
@@ -31,6 +32,7 @@
 #include "venation/vein_graph.h"
 #include "venation/venation_params.h"
 #include "venation/venation_snapshot.h"
+#include "venation/venation_state.h"
 
 class Venation {
  public:
@@ -56,6 +58,16 @@ class Venation {
 
   // The published network of the last step boundary, copied into `out` (its capacity reused).
   void copySnapshot(VenationSnapshot& out) const;
+
+  // The whole working state at the last step boundary. On the thread that steps, or while no step runs.
+  VenationState captureState() const;
+  // Continues from a captured state (checked against this mesh, see venationStateFrom): the graph, the
+  // sources, the growth region, the generator and the counts become those of the state, the segments of
+  // the whole graph wait for the drawable, and the graph is published. While no step runs.
+  void restoreState(const VenationState& state);
+  // Queues segments that waited for room, as every step does: while no step runs (a restored graph
+  // larger than the queue reaches the drawable a queue at a time).
+  void queueWaitingSegments();
   // ("thickness of newest", largest thickness assigned so far) as published.
   std::pair<float, float> thicknessRange() const;
   SegmentQueue& segments() { return segmentQueue; }

@@ -43,10 +43,9 @@ NodeRecord recordNode(const Document& document, Node& node) {
                     saveNodeData(node, ProjectText::File)};
 }
 
-std::size_t meshVertices(const NodeGraph& graph) {
+std::shared_ptr<const Mesh> shownMesh(const NodeGraph& graph) {
   const Pin* output = graph.rootNode() ? graph.rootNode()->findOutput("mesh") : nullptr;
-  const auto mesh = output ? std::static_pointer_cast<const Mesh>(output->data) : nullptr;
-  return mesh ? mesh->elements.vertices().size() : 0;
+  return output ? std::static_pointer_cast<const Mesh>(output->data) : nullptr;
 }
 
 // What was saved from the node's own state cannot fail to restore, and comes back exactly.
@@ -74,7 +73,11 @@ void makeAgain(Document& document, const NodeRecord& record) {
   restoreState(*node, record.parameters, record.output);
   if (!record.data.empty()) {
     std::string notes;
-    restoreNodeData(*node, record.data, meshVertices(document.graph), menuTitle(*node), notes);
+    try {
+      restoreNodeData(*node, record.data, shownMesh(document.graph).get(), menuTitle(*node), notes);
+    } catch (const ProjectError&) {
+      // A run kept on another mesh than the one shown now: the node starts afresh, as it would from a file.
+    }
   }
   if (auto* simulation = dynamic_cast<SimulationNode*>(node)) {
     simulation->openStopped();

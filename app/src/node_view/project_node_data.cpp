@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "mesh/mesh.h"
 #include "node/simulation_node.h"
 #include "node/version.h"
 #include "project_arrays.h"
@@ -36,6 +37,9 @@ json saveRunData(SimulationNode& simulation, ProjectText kind) {
     return {};
   }
   json saved = {{"iterations", run->iterations}};
+  if (run->meshVertices) {
+    saved["vertices"] = *run->meshVertices;
+  }
   for (const auto& [name, values] : run->arrays) {
     saved[name] = encodeFloats(values);
   }
@@ -68,8 +72,10 @@ void restorePaintData(PaintNode& paint, const json& saved, std::size_t meshVerti
   }
 }
 
-void restoreRunData(SimulationNode& simulation, const json& saved, std::size_t meshVertices, const std::string& where,
+void restoreRunData(SimulationNode& simulation, const json& saved, const Mesh* mesh, const std::string& where,
                     std::string& notes) {
+  const std::size_t meshVertices = mesh ? mesh->elements.vertices().size() : 0;
+  const bool perVertex = simulation.keptArraysPerVertex();
   for (const auto& [key, value] : saved.items()) {
     if (key != "run") {
       throw ProjectError(where + ": unknown data \"" + key + "\"");
@@ -86,6 +92,9 @@ void restoreRunData(SimulationNode& simulation, const json& saved, std::size_t m
   const std::vector<std::string> names = simulation.keptArrayNames();
   std::set<std::string> expected(names.begin(), names.end());
   expected.insert("iterations");
+  if (!perVertex) {
+    expected.insert("vertices");
+  }
   for (const auto& [key, value] : run.items()) {
     if (!expected.contains(key)) {
       throw ProjectError(what + ": unknown entry \"" + key + "\"");
@@ -102,18 +111,34 @@ void restoreRunData(SimulationNode& simulation, const json& saved, std::size_t m
   if (!isCount) {
     throw ProjectError(what + ": \"iterations\" is not a count of iterations");
   }
-  KeptRun kept{run["iterations"].get<int>(), {}};
+  KeptRun kept{run["iterations"].get<int>(), {}, std::nullopt};
+  if (!perVertex) {
+    // The arrays are of any length: the run names its mesh by its vertex count.
+    if (!run.contains("vertices") || !run["vertices"].is_number_unsigned()) {
+      throw ProjectError(what + ": \"vertices\" is not a vertex count");
+    }
+    kept.meshVertices = run["vertices"].get<std::size_t>();
+    if (*kept.meshVertices != meshVertices) {
+      notes += what + " (grown on " + std::to_string(*kept.meshVertices) + " vertices) does not fit the mesh's " +
+               std::to_string(meshVertices) + " vertices; the simulation starts over\n";
+      return;
+    }
+  }
   for (const std::string& name : names) {
     if (!run.contains(name)) {
       throw ProjectError(what + " has no \"" + name + "\"");
     }
     const std::size_t count = encodedCount(run[name], what + " \"" + name + "\"");
-    if (count != meshVertices) {
+    if (perVertex && count != meshVertices) {
       notes += what + " (" + std::to_string(count) + " values) does not fit the mesh's " +
                std::to_string(meshVertices) + " vertices; the simulation starts over\n";
       return;
     }
     kept.arrays.emplace_back(name, decodeFloats(run[name], what + " \"" + name + "\""));
+  }
+  if (const std::string problem = mesh ? simulation.keptRunProblem(kept, mesh->elements) : std::string();
+      !problem.empty()) {
+    throw ProjectError(what + ": " + problem);
   }
   simulation.resumeOnOpen(std::move(kept));
 }
@@ -130,8 +155,7 @@ json saveNodeData(Node& node, ProjectText kind) {
   return {};
 }
 
-void restoreNodeData(Node& node, const json& saved, std::size_t meshVertices, const std::string& where,
-                     std::string& notes) {
+void restoreNodeData(Node& node, const json& saved, const Mesh* mesh, const std::string& where, std::string& notes) {
   auto* paint = dynamic_cast<PaintNode*>(&node);
   auto* simulation = dynamic_cast<SimulationNode*>(&node);
   if (paint == nullptr && (simulation == nullptr || simulation->keptArrayNames().empty())) {
@@ -141,8 +165,8 @@ void restoreNodeData(Node& node, const json& saved, std::size_t meshVertices, co
     throw ProjectError(where + ": \"data\" is not an object");
   }
   if (paint != nullptr) {
-    restorePaintData(*paint, saved, meshVertices, where, notes);
+    restorePaintData(*paint, saved, mesh ? mesh->elements.vertices().size() : 0, where, notes);
   } else {
-    restoreRunData(*simulation, saved, meshVertices, where, notes);
+    restoreRunData(*simulation, saved, mesh, where, notes);
   }
 }

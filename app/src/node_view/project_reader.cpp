@@ -160,17 +160,16 @@ class ProjectReader {
       restoreOutputSettings(node, saved["output"], where, notes);
     }
     if (saved.contains("data")) {
-      restoreNodeData(node, saved["data"], meshVertices(), where, notes);
+      restoreNodeData(node, saved["data"], openedMesh().get(), where, notes);
     }
     if (auto* simulation = dynamic_cast<SimulationNode*>(&node)) {
       simulation->openStopped();
     }
   }
 
-  // The vertex count of the mesh readMesh loaded.
-  std::size_t meshVertices() const {
-    const auto mesh = std::static_pointer_cast<const Mesh>(nodes[0]->findOutput("mesh")->data);
-    return mesh ? mesh->elements.vertices().size() : 0;
+  // The mesh readMesh loaded.
+  std::shared_ptr<const Mesh> openedMesh() const {
+    return std::static_pointer_cast<const Mesh>(nodes[0]->findOutput("mesh")->data);
   }
 
   // One end of a link: the node by its number, the pin by its name.

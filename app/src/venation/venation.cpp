@@ -1,6 +1,8 @@
 #include "venation/venation.h"
 
 #include <algorithm>
+#include <sstream>
+#include <string>
 
 static_assert(std::minstd_rand::multiplier == 48271 && std::minstd_rand::modulus == 2147483647,
               "the minimal standard generator");
@@ -127,11 +129,7 @@ void Venation::publish() {
   // Queued only now, so whoever pops a segment finds its node in the published graph. What does
   // not fit waits for room at a later step instead of being lost: a fast run outpaces the frames
   // that drain the queue, and a vein that is never drawn would be plainly wrong.
-  std::size_t sent = 0;
-  while (sent < pendingSegments.size() && segmentQueue.push(pendingSegments[sent])) {
-    ++sent;
-  }
-  pendingSegments.erase(pendingSegments.begin(), pendingSegments.begin() + static_cast<std::ptrdiff_t>(sent));
+  queueWaitingSegments();
 }
 
 void Venation::copySnapshot(VenationSnapshot& out) const {
@@ -149,4 +147,83 @@ void Venation::copySnapshot(VenationSnapshot& out) const {
 std::pair<float, float> Venation::thicknessRange() const {
   std::lock_guard lock(publishedMutex);
   return {params.thicknessOfNewest(), published.maxThickness};
+}
+
+VenationState Venation::captureState() const {
+  VenationState state;
+  state.nodes.reserve(veins.size());
+  for (std::size_t n = 0; n < veins.size(); ++n) {
+    const VeinNode& node = veins.node(n);
+    const std::size_t parent = veins.parent(n);
+    state.nodes.push_back({node.position, static_cast<std::uint32_t>(surface.triangleIndex(*node.triangle)),
+                           node.thickness,
+                           parent == VeinGraph::none ? VenationState::kNoParent : static_cast<std::uint32_t>(parent)});
+  }
+  state.sources.reserve(sourceTotal);
+  for (std::size_t t = 0; t < sourcesByTriangle.size(); ++t) {
+    for (const Source& source : sourcesByTriangle[t]) {
+      state.sources.push_back({source.position, static_cast<std::uint32_t>(t),
+                               static_cast<std::uint32_t>(source.closestNode), source.closestDistance});
+    }
+  }
+  auto narrow = [](const std::vector<std::size_t>& list) {
+    return std::vector<std::uint32_t>(list.begin(), list.end());
+  };
+  state.included = narrow(includedList);
+  state.freshlyIncluded = narrow(freshlyIncluded);
+  state.newest = narrow(newest);
+  state.steps = static_cast<std::uint32_t>(steps);
+  state.largestThickness = largestThickness;
+  // The generator's whole state is one number, which only its text form shows.
+  std::ostringstream generator;
+  generator << engine;
+  state.engine = static_cast<std::uint32_t>(std::stoul(generator.str()));
+  state.skipped = static_cast<std::uint32_t>(skipped);
+  state.lastFailures = static_cast<std::uint32_t>(lastFailures);
+  return state;
+}
+
+void Venation::restoreState(const VenationState& state) {
+  clearState();
+  for (const VenationState::VeinNodeState& node : state.nodes) {
+    const VeinNode vein{node.position, &surface.triangle(node.triangle), node.thickness};
+    if (node.parent == VenationState::kNoParent) {
+      veins.addRoot(vein);
+    } else {
+      veins.addChild(node.parent, vein);
+      pendingSegments.push_back({veins.node(node.parent).position, node.position});
+    }
+  }
+  for (const VenationState::SourceState& source : state.sources) {
+    sourcesByTriangle[source.triangle].push_back(
+        {source.position, &surface.triangle(source.triangle), source.closestNode, source.closestDistance});
+  }
+  sourceTotal = state.sources.size();
+  for (std::uint32_t t : state.included) {
+    included[t] = 1;
+    includedList.push_back(t);
+  }
+  freshlyIncluded.assign(state.freshlyIncluded.begin(), state.freshlyIncluded.end());
+  newest.assign(state.newest.begin(), state.newest.end());
+  steps = static_cast<int>(state.steps);
+  largestThickness = state.largestThickness;
+  engine.seed(state.engine);
+  realDraw.reset();
+  triangleDraw.reset();
+  skipped = state.skipped;
+  lastFailures = state.lastFailures;
+  {
+    // Another graph than the one published: publish appends only to the same one.
+    std::lock_guard lock(publishedMutex);
+    published.edges.clear();
+  }
+  publish();
+}
+
+void Venation::queueWaitingSegments() {
+  std::size_t sent = 0;
+  while (sent < pendingSegments.size() && segmentQueue.push(pendingSegments[sent])) {
+    ++sent;
+  }
+  pendingSegments.erase(pendingSegments.begin(), pendingSegments.begin() + static_cast<std::ptrdiff_t>(sent));
 }
