@@ -107,7 +107,9 @@ std::vector<float> decodeFloats(const json& saved, const std::string& where) {
       inflated != size) {
     throw ProjectError(where + ": the stored values do not inflate to " + std::to_string(count) + " numbers");
   }
-  std::memcpy(values.data(), bytes.data(), size);
+  if (size > 0) {
+    std::memcpy(values.data(), bytes.data(), size);  // an empty vector's data may be null
+  }
   for (float v : values) {
     if (!std::isfinite(v)) {
       throw ProjectError(where + ": a stored value is not a finite number");
