@@ -225,56 +225,56 @@ TEST_F(KeptRuns, AReopenedVenationRunContinuesBitForBit) {
   EXPECT_EQ(twin(*other.graph, *venation)->iterationCount.load(), 0);
 }
 
-// A save while Venation plays keeps the state of one step boundary and lets the run go on.
-TEST_F(KeptRuns, AVenationSaveDuringPlayKeepsAStepBoundaryAndTheRunGoesOn) {
-  NodeGraph graph(context);
-  addMesh(graph, 2);
-  VenationNode* venation = addVenation(graph);
-  ASSERT_NE(venation->venation(), nullptr);
-  const std::vector<std::pair<std::string, std::vector<float>>> start =
-      venationArrays(venation->venation()->captureState());
-  venation->play();
-  ASSERT_TRUE(testsupport::waitFor([&] { return venation->iterationCount.load() >= 10; }));
-  ASSERT_EQ(saveProject(path, graph, {}), "");
-  EXPECT_TRUE(venation->isRunning()) << "saving stopped the run";
-  venation->stop();
+// A save while a simulation plays keeps the state of one step boundary and lets the run go on: the
+// saved graph reset and grown to the kept count gives the kept state.
+TEST_F(KeptRuns, ASaveDuringPlayKeepsAStateOfItsOwnIterationAndTheRunGoesOn) {
+  using State = std::vector<std::pair<std::string, std::vector<float>>>;
+  struct Case {
+    const char* name;
+    std::function<SimulationNode*(NodeGraph&)> build;
+    std::function<State(const SimulationNode&)> state;
+  };
+  auto arrays = [](const SimulationNode& node) {
+    State named;
+    for (const Values& values : outputArrays(node)) {
+      named.emplace_back("", values);
+    }
+    return named;
+  };
+  auto network = [](const SimulationNode& node) {
+    return venationArrays(static_cast<const VenationNode&>(node).venation()->captureState());
+  };
+  const std::vector<Case> rows = {
+      {"Gray-Scott", [this](NodeGraph& graph) { return add(graph, "Gray-Scott"); }, arrays},
+      {"Venation", [this](NodeGraph& graph) { return addVenation(graph); }, network},
+  };
+  for (const Case& row : rows) {
+    SCOPED_TRACE(row.name);
+    NodeGraph graph(context);
+    addMesh(graph, 2);
+    SimulationNode* playing = row.build(graph);
+    graph.evaluate();
+    ASSERT_TRUE(playing->hasSimulation());
+    const State start = row.state(*playing);
+    playing->play();
+    ASSERT_TRUE(testsupport::waitFor([&] { return playing->iterationCount.load() >= 20; }));
+    ASSERT_EQ(saveProject(path, graph, {}), "");
+    EXPECT_TRUE(playing->isRunning()) << "saving stopped the run";
+    playing->stop();
 
-  ProjectLoad opened = loadProject(path, context, lent);
-  ASSERT_NE(opened.graph, nullptr) << opened.message;
-  opened.graph->evaluate();
-  auto* reopened = static_cast<VenationNode*>(twin(*opened.graph, *venation));
-  const int kept = reopened->iterationCount.load();
-  EXPECT_GE(kept, 10);
-  // The saved graph reset and grown to the kept count gives the kept state.
-  venation->reset();
-  ASSERT_EQ(venationArrays(venation->venation()->captureState()), start);
-  runSteps(graph, *venation, kept);
-  EXPECT_EQ(venationArrays(reopened->venation()->captureState()), venationArrays(venation->venation()->captureState()));
-}
+    ProjectLoad opened = loadProject(path, context, lent);
+    ASSERT_NE(opened.graph, nullptr) << opened.message;
+    opened.graph->evaluate();
+    SimulationNode* reopened = twin(*opened.graph, *playing);
+    ASSERT_NE(reopened, nullptr);
+    const int kept = reopened->iterationCount.load();
+    EXPECT_GE(kept, 20);
 
-TEST_F(KeptRuns, ASaveDuringPlayKeepsAStateOfItsOwnIteration) {
-  NodeGraph graph(context);
-  addMesh(graph, 2);
-  SimulationNode* playing = add(graph, "Gray-Scott");
-  graph.evaluate();
-  playing->play();
-  ASSERT_TRUE(testsupport::waitFor([&] { return playing->iterationCount.load() >= 20; }));
-  ASSERT_EQ(saveProject(path, graph, {}), "");
-  EXPECT_TRUE(playing->isRunning()) << "saving stopped the run";
-  playing->stop();
-
-  ProjectLoad opened = loadProject(path, context, lent);
-  ASSERT_NE(opened.graph, nullptr) << opened.message;
-  opened.graph->evaluate();
-  SimulationNode* reopened = twin(*opened.graph, *playing);
-  ASSERT_NE(reopened, nullptr);
-  const int kept = reopened->iterationCount.load();
-  EXPECT_GE(kept, 20);
-
-  // The saved graph reset to its seed and run to the kept count.
-  playing->reset();
-  runSteps(graph, *playing, kept);
-  EXPECT_EQ(outputArrays(*reopened), outputArrays(*playing));
+    playing->reset();
+    ASSERT_EQ(row.state(*playing), start);
+    runSteps(graph, *playing, kept);
+    EXPECT_EQ(row.state(*reopened), row.state(*playing));
+  }
 }
 
 TEST_F(KeptRuns, WithKeepResultOffTheRunStartsOverFromItsSeed) {

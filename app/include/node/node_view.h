@@ -161,7 +161,9 @@ class NodeView : public Observer<WindowResizeEvent> {
   void recordStrokes();
   void recordMeshChoice();
   void recordDeletion();
-  // After undo or redo: what the watches know follows the document again.
+  // Undo or redo when there is a step to take, then resyncWatches: what the watches know follows the
+  // document again.
+  void step(bool (History::*possible)() const, void (History::*move)(Document&));
   void resyncWatches();
   void followSelection();
   // Writes the recovery copy when it is due (node_view_recovery.cpp).

@@ -68,20 +68,19 @@ Document NodeView::document() {
 }
 
 void NodeView::undo() {
-  if (!edits.canUndo()) {
-    return;
-  }
-  Document edited = document();
-  edits.undo(edited);
-  resyncWatches();
+  step(&History::canUndo, &History::undo);
 }
 
 void NodeView::redo() {
-  if (!edits.canRedo()) {
+  step(&History::canRedo, &History::redo);
+}
+
+void NodeView::step(bool (History::*possible)() const, void (History::*move)(Document&)) {
+  if (!(edits.*possible)()) {
     return;
   }
   Document edited = document();
-  edits.redo(edited);
+  (edits.*move)(edited);
   resyncWatches();
 }
 
