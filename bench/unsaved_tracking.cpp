@@ -14,10 +14,10 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_node.h"
-#include "node/graph_commands.h"
+#include "project/graph_commands.h"
 #include "node/node_graph.h"
-#include "node/node_menu.h"
-#include "node/project_file.h"
+#include "project/node_menu.h"
+#include "project/project_file.h"
 #include "support/fake_window_input.h"
 #include "webgpu/wgpu_context.h"
 #include "weights/paint_node.h"

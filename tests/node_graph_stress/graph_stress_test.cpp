@@ -16,7 +16,7 @@
 
 #include "mesh/mesh_node.h"
 #include "node/node_graph.h"
-#include "node/node_menu.h"
+#include "project/node_menu.h"
 #include "node/parameter_group.h"
 #include "node/simulation_node.h"
 #include "support/gpu_context.h"

@@ -14,7 +14,7 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_node.h"
-#include "node/graph_commands.h"
+#include "project/graph_commands.h"
 #include "node/history.h"
 #include "node/parameter_group.h"
 #include "project/project_fixture.h"

@@ -13,8 +13,8 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_node.h"
-#include "node/node_menu.h"
-#include "node/project_file.h"
+#include "project/node_menu.h"
+#include "project/project_file.h"
 #include "node/simulation_node.h"
 #include "output/color_texture_node.h"
 #include "project/project_fixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "node/node_graph.h"
-#include "node/project_file.h"
+#include "project/project_file.h"
 #include "support/gpu_context.h"
 #include "support/temp_folder.h"
 

@@ -13,7 +13,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "node/node_menu.h"
+#include "node/node_menu_context.h"
 
 class NodeGraph;
 

@@ -2,7 +2,7 @@
 // window (a menu bar with "File" and the node types above the node-editor canvas "My Editor") and the
 // "Params" window of the selected node, and turns the user's gestures in the canvas into graph
 // operations. The selected node is also the one the 3D view shows. "File" (and Ctrl+N, Ctrl+O, Ctrl+S,
-// Ctrl+Shift+S) starts, opens and saves project files (node/project_file.h); "Edit" (and Ctrl+Z,
+// Ctrl+Shift+S) starts, opens and saves project files (project/project_file.h); "Edit" (and Ctrl+Z,
 // Ctrl+Shift+Z, Ctrl+Y) undoes and redoes every edit (node/history.h).
 //
 //   NodeView view(&context, &camera, WindowInput::get());   // subscribes to window resizes
@@ -21,7 +21,7 @@
 #include "mesh/mesh_load.h"
 #include "node/history.h"
 #include "node/node_graph.h"
-#include "node/project_file.h"
+#include "project/project_file.h"
 #include "node_editor/node_editor.h"
 #include "window/events.h"
 #include "window/observer.h"

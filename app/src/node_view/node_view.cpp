@@ -6,7 +6,7 @@
 #include <cassert>
 
 #include "mesh/mesh_node.h"
-#include "node/node_menu.h"
+#include "project/node_menu.h"
 #include "node/pin.h"
 #include "node_view_edits.h"
 #include "node_view_opening.h"

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
-#include "node/graph_commands.h"
+#include "project/graph_commands.h"
 #include "node/node_view.h"
 
 // The editor's node places, as commands read and set them.

@@ -13,8 +13,8 @@
 
 #include "camera/camera.h"
 #include "node/node_graph.h"
-#include "node/node_menu.h"
-#include "node/project_file.h"
+#include "project/node_menu.h"
+#include "project/project_file.h"
 #include "node/simulation_node.h"
 #include "support/fake_window_input.h"
 #include "support/gpu_context.h"

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "node/project_file.h"
+#include "project/project_file.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "node/project_file.h"
+#include "project/project_file.h"
 
 struct Node;
 class Mesh;

@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "mesh/mesh_node.h"
-#include "node/node_menu.h"
-#include "node/project_file.h"
+#include "project/node_menu.h"
+#include "project/project_file.h"
 #include "node/simulation_node.h"
 #include "project_node_data.h"
 #include "project_outputs.h"

@@ -24,7 +24,7 @@
 #include <glm/vec2.hpp>
 
 #include "node/node_graph.h"
-#include "node/node_menu.h"
+#include "project/node_menu.h"
 
 struct MeshLoadOutcome;
 

@@ -1,4 +1,4 @@
-#include "node/node_menu.h"
+#include "project/node_menu.h"
 
 #include <typeinfo>
 

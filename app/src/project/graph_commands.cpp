@@ -1,4 +1,4 @@
-#include "node/graph_commands.h"
+#include "project/graph_commands.h"
 
 #include <algorithm>
 #include <utility>

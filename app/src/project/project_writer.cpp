@@ -8,8 +8,8 @@
 
 #include "file/replace_file.h"
 #include "mesh/mesh_node.h"
-#include "node/node_menu.h"
-#include "node/project_file.h"
+#include "project/node_menu.h"
+#include "project/project_file.h"
 #include "project_node_data.h"
 #include "project_outputs.h"
 #include "project_parameters.h"

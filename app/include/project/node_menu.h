@@ -8,17 +8,10 @@
 #include <typeindex>
 #include <vector>
 
-class Camera;
-class IWindowInput;
+#include "node/node_menu_context.h"
+
 class NodeGraph;
 struct Node;
-
-// What the view lends to the nodes it creates beyond the GPU context the graph hands every node: the
-// 3D view's camera and the window input, for nodes that follow the pointer in the 3D view (painting).
-struct NodeMenuContext {
-  Camera* camera = nullptr;
-  IWindowInput* input = nullptr;
-};
 
 struct NodeMenuItem {
   const char* title;
