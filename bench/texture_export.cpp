@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "drawable_gpu/gpu_drawables.h"
 #include "mesh/mesh.h"
 #include "mesh/ply.h"
 #include "output/colored_mesh_node.h"
@@ -29,6 +30,7 @@ struct Scene {
   std::unique_ptr<Mesh> mesh;
   std::vector<glm::vec3> colors;
   std::unique_ptr<ColoredMeshDrawable> drawable;
+  std::unique_ptr<GpuDrawables> gpu;
   std::unique_ptr<TextureProgram> program;
   bool ok = false;
 
@@ -39,14 +41,15 @@ struct Scene {
     if (!context.initOffscreen() || loadPly((folder / "platycodon_dense.ply").string(), data) != kPlyOk) {
       return;
     }
-    mesh = std::make_unique<Mesh>(context, std::move(data));
+    mesh = std::make_unique<Mesh>(std::move(data));
     for (std::size_t v = 0; v < mesh->elements.vertices().size(); ++v) {
       colors.emplace_back((v % 7) / 7.0f, (v % 13) / 13.0f, 0.5f);
     }
-    drawable = std::make_unique<ColoredMeshDrawable>(&context, &colors, mesh.get());
+    drawable = std::make_unique<ColoredMeshDrawable>(&colors, mesh.get());
+    gpu = std::make_unique<GpuDrawables>(context);
     program = std::make_unique<TextureProgram>(&context);
     program->init(kSize);
-    ok = drawable->getUvBuffer().has_value();
+    ok = !mesh->elements._uvs.empty();
   }
   ~Scene() {
     if (program) {
@@ -55,7 +58,7 @@ struct Scene {
   }
 
   void render() {
-    program->generate(*drawable, kSize);
+    program->generate(gpu->sync(*drawable), kSize);
     norvale::webgpu::waitForSubmittedWork(context);
   }
   std::vector<std::uint8_t> readBack() {

@@ -3,8 +3,7 @@
 // by their hash) and compared it with the saved text; now it compares the revision numbers, and its
 // per-frame work is watching for edits still in progress: the viewed node's parameters and the nodes'
 // places. Both rows run on the same graph: the dense preset petal with a Paint node, a Gray-Scott node
-// coloured through a ramp, a random selection growing veins, and their imprint. Runs offscreen on
-// whatever adapter the context finds (the nodes make their GPU drawables).
+// coloured through a ramp, a random selection growing veins, and their imprint.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,18 +13,16 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_node.h"
-#include "project/graph_commands.h"
 #include "node/node_graph.h"
+#include "project/graph_commands.h"
 #include "project/node_menu.h"
 #include "project/project_file.h"
 #include "support/fake_window_input.h"
-#include "webgpu/wgpu_context.h"
 #include "weights/paint_node.h"
 
 namespace {
 
 struct Scene {
-  norvale::webgpu::WGPUContext context;
   Camera camera{glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f};
   FakeWindowInput input;
   std::unique_ptr<NodeGraph> graph;
@@ -34,10 +31,7 @@ struct Scene {
   bool ok = false;
 
   Scene() {
-    if (!context.initOffscreen()) {
-      return;
-    }
-    graph = std::make_unique<NodeGraph>(&context);
+    graph = std::make_unique<NodeGraph>();
     auto* mesh = graph->addNode<MeshNode>();
     mesh->selectedPreset = 1;  // the dense petal
     mesh->currentFile = MeshNode::presetFiles[1];
@@ -79,7 +73,7 @@ Scene& scene() {
 void BM_ProjectTextEveryFrame(benchmark::State& state) {
   Scene& s = scene();
   if (!s.ok) {
-    state.SkipWithError("no GPU context or preset petal");
+    state.SkipWithError("no preset petal");
     return;
   }
   const std::filesystem::path folder = std::filesystem::current_path();
@@ -94,7 +88,7 @@ void BM_ProjectTextEveryFrame(benchmark::State& state) {
 void BM_EditWatchesEveryFrame(benchmark::State& state) {
   Scene& s = scene();
   if (!s.ok) {
-    state.SkipWithError("no GPU context or preset petal");
+    state.SkipWithError("no preset petal");
     return;
   }
   for (auto _ : state) {

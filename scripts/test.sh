@@ -14,7 +14,7 @@ started=$SECONDS
 # Test folders (ctest labels) whose code runs worker threads or reads what they publish: parameters and
 # simulation nodes, background mesh loading, venation, the drawables and the nodes downstream of a run,
 # the editor's stress test, projects saved while a run plays. A folder with threaded code joins this list.
-tsan_labels=(node mesh mesh_gpu venation diffusion_gpu reaction_diffusion_gpu venation_gpu node_graph_stress project)
+tsan_labels=(node mesh mesh_nodes venation diffusion_nodes reaction_diffusion_nodes venation_nodes node_graph_stress project)
 
 "$root/scripts/build.sh"
 ORVESSA_BUILD_DIR="$root/build-asan" ORVESSA_BUILD_TYPE=Asan "$root/scripts/build.sh"

@@ -16,6 +16,7 @@
 
 #include "camera/camera.h"
 #include "camera/camera_controller.h"
+#include "drawable_gpu/gpu_drawables.h"
 #include "file/data_folder.h"
 #include "frame/frame_pacer.h"
 #include "glfw/glfw_factory.h"
@@ -23,6 +24,7 @@
 #include "node/node_view.h"
 #include "node/ui_wake.h"
 #include "object_program/object_program.h"
+#include "texture_program/texture_exporter.h"
 #include "webgpu/wgpu_context.h"
 #include "window/dpi_handler.h"
 #include "window/window_input.h"
@@ -36,6 +38,8 @@ Camera camera(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f);
 norvale::glfw::GLFWFactory windowFactory;
 norvale::webgpu::WGPUContext context;
 
+// The uploads of what is drawn; outlives every node (a texture save may be rendering) and the 3D view.
+std::unique_ptr<GpuDrawables> gpuDrawables;
 std::unique_ptr<NodeView> nodeView;
 std::unique_ptr<CameraController> cameraController;
 std::unique_ptr<norvale::ObjectProgram> objectProgram;
@@ -126,11 +130,16 @@ int main(int argc, char** argv) {
   // Simulation workers wake the loop, which sleeps while nothing changes, when they have a new state.
   setUiWakeHook(&norvale::glfw::GLFWFactory::postEmptyEvent);
   WindowInput& input = WindowInput::create(windowFactory.getWindow());
-  nodeView = std::make_unique<NodeView>(&context, &camera, input);
+  gpuDrawables = std::make_unique<GpuDrawables>(context);
+  // Texture exporters are made with their nodes, which the view creates once the context is ready.
+  const auto textureSaver = [](StatusMessage& status) -> std::unique_ptr<ITextureSaver> {
+    return std::make_unique<TextureExporter>(&context, *gpuDrawables, 512, &status);
+  };
+  nodeView = std::make_unique<NodeView>(NodeMenuContext{&camera, &input, textureSaver});
   cameraController = std::make_unique<CameraController>(
       camera, input, ViewportRatios{NodeView::paramsWidthRatio, NodeView::nodesHeightRatio}, 60.0f, 0.1f, 100.0f,
       0.01f);
-  objectProgram = std::make_unique<norvale::ObjectProgram>(context, camera, input);
+  objectProgram = std::make_unique<norvale::ObjectProgram>(context, *gpuDrawables, camera, input);
 
   windowFactory.maximize();
   // Maximising is asynchronous under a window manager: publish the size the window has now, so every
@@ -185,6 +194,7 @@ int main(int argc, char** argv) {
   objectProgram.reset();
   cameraController.reset();
   nodeView.reset();
+  gpuDrawables.reset();
   // Every worker has been joined with its node.
   setUiWakeHook(nullptr);
   if (ready) {

@@ -35,7 +35,6 @@ TEST(MeshLoadJob, HandsOverABuiltMeshNotYetUploadedWithPhasesOnlyMovingForward) 
   MeshLoadOutcome outcome = job.take();
   ASSERT_NE(outcome.mesh, nullptr) << outcome.failure;
   EXPECT_EQ(job.progress().phase, MeshLoadPhase::Building);
-  EXPECT_FALSE(outcome.mesh->uploaded());
   EXPECT_FALSE(outcome.cancelled);
   EXPECT_EQ(outcome.plyStatus, kPlyOk);
   MeshData data;

@@ -47,8 +47,7 @@ class CountingNode : public ModelSimulationNode<CountingModel, CountingState> {
   StepGate gate;
   int evaluations = 0;
 
-  CountingNode(int& nextId, norvale::webgpu::WGPUContext* context)
-      : ModelSimulationNode(context, nextId++, "Counting", nodeColor(NodeCategory::Diffusion)) {
+  CountingNode(int& nextId) : ModelSimulationNode(nextId++, "Counting", nodeColor(NodeCategory::Diffusion)) {
     declarePins(nextId, {{"start", PinType::VertexValues}}, {{"values", PinType::VertexValues}});
   }
   ~CountingNode() override {

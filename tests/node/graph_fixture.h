@@ -9,7 +9,7 @@
 class GraphTest : public ::testing::Test {
  protected:
   EvaluationLog log;
-  NodeGraph graph{nullptr};
+  NodeGraph graph;
   RootNode* root = graph.addNode<RootNode>(&log);
 
   template <class T>

@@ -39,7 +39,7 @@ class HistoryTest : public ::testing::Test {
   }
 
   std::string log;
-  NodeGraph graph{nullptr};
+  NodeGraph graph;
   NoPlaces places;
   Document document{graph, places, {}};
   History history;

@@ -3,23 +3,12 @@
 
 #include "node/graph_fixture.h"
 
-// The GPU buffer type is only declared by the node core; this executable never links the WebGPU
-// layer, so a stand-in lets the test implement IDrawable.
-namespace norvale::webgpu {
-class Buffer {};
-}  // namespace norvale::webgpu
-
 namespace {
 struct CountingDrawable : IDrawable {
   int refreshes = 0;
-  std::optional<Buffer> none;
-  std::uint32_t getIndexCount() const override { return 0; }
-  Buffer getPositionBuffer() const override { return {}; }
-  Buffer getNormalBuffer() const override { return {}; }
-  Buffer getIndexBuffer() const override { return {}; }
-  std::optional<Buffer>& getUvBuffer() override { return none; }
-  std::optional<Buffer>& getColorBuffer() override { return none; }
-  void refresh(norvale::webgpu::WGPUContext*) override { ++refreshes; }
+  const Mesh* mesh() const override { return nullptr; }
+  DrawTopology topology() const override { return DrawTopology::Lines; }
+  void refresh() override { ++refreshes; }
 };
 
 struct ShowingNode : PassNode {

@@ -148,8 +148,7 @@ TEST_F(NodeGraphTest, EditorSelectionKeepsExactlyOneNode) {
 namespace {
 struct ShutdownRecorder : PassNode {
   std::vector<int>* shutdowns;
-  ShutdownRecorder(int& nextId, norvale::webgpu::WGPUContext* context, std::vector<int>* shutdowns)
-      : PassNode(nextId, context), shutdowns(shutdowns) {}
+  ShutdownRecorder(int& nextId, std::vector<int>* shutdowns) : PassNode(nextId), shutdowns(shutdowns) {}
   void shutdown() override { shutdowns->push_back(id); }
 };
 }  // namespace
@@ -160,7 +159,7 @@ TEST(NodeGraphLifetime, ShutsDownARemovedNodeAtOnceAndTheRestInVertexOrderBefore
   std::vector<int> shutdowns;
   std::vector<int> ids;
   {
-    NodeGraph graph(nullptr);
+    NodeGraph graph;
     for (int i = 0; i < 4; ++i) {
       ids.push_back(graph.addNode<ShutdownRecorder>(&shutdowns)->id);
     }

@@ -140,8 +140,7 @@ TEST_F(NodeUpdateTest, NewLinkIntoOccupiedInputReplacesOldOne) {
 // A node that refills one output object in place and folds its contents into the version.
 struct RefillNode : LoggingNode {
   std::shared_ptr<Values> buffer = std::make_shared<Values>(Values{0.0f});
-  RefillNode(int& nextId, norvale::webgpu::WGPUContext* context, EvaluationLog* log)
-      : LoggingNode(nextId, context, "Refill", log) {
+  RefillNode(int& nextId, EvaluationLog* log) : LoggingNode(nextId, "Refill", log) {
     declarePins(nextId, {{"mesh", PinType::Mesh}}, {{"out", PinType::VertexValues}});
     outputs[0].data = buffer;
   }

@@ -51,7 +51,7 @@ class SimulationNodeTest : public ::testing::Test {
   const Values& output() const { return *static_cast<const Values*>(counting->findOutput("values")->data.get()); }
   const Values* downstreamOutput() { return downstream->published(); }
 
-  NodeGraph graph{nullptr};
+  NodeGraph graph;
   EvaluationLog log;
   SourceNode* source = nullptr;
   CountingNode* counting = nullptr;
@@ -165,7 +165,7 @@ TEST_F(SimulationNodeTest, DeletingARunningNodeStopsItsWorkerBeforeDestroyingIt)
 TEST_F(SimulationNodeTest, ClosingTheGraphMidRunStopsTheWorkerFirst) {
   bool workerRunning = true;
   {
-    NodeGraph closing(nullptr);
+    NodeGraph closing;
     closing.addNode<RootNode>();
     auto* node = closing.addNode<CountingNode>();
     auto* start = closing.addNode<SourceNode>();

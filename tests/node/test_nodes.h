@@ -31,8 +31,8 @@ struct EvaluationLog {
 
 struct LoggingNode : Node {
   EvaluationLog* log;
-  LoggingNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title, EvaluationLog* log)
-      : Node(context, nextId++, std::move(title), nodeColor(NodeCategory::Values)), log(log) {}
+  LoggingNode(int& nextId, std::string title, EvaluationLog* log)
+      : Node(nextId++, std::move(title), nodeColor(NodeCategory::Values)), log(log) {}
 
   void record(const InputUpdate& update) {
     std::vector<std::string> changed;
@@ -51,8 +51,7 @@ struct LoggingNode : Node {
 };
 
 struct RootNode : LoggingNode {
-  RootNode(int& nextId, norvale::webgpu::WGPUContext* context, EvaluationLog* log = nullptr)
-      : LoggingNode(nextId, context, "Mesh", log) {
+  RootNode(int& nextId, EvaluationLog* log = nullptr) : LoggingNode(nextId, "Mesh", log) {
     declarePins(nextId, {}, {{"mesh", PinType::Mesh}});
   }
   void evaluate(InputUpdate& update) override { record(update); }
@@ -60,8 +59,7 @@ struct RootNode : LoggingNode {
 
 // Publishes a fresh object on every publish; evaluate never runs (its "mesh" stays empty).
 struct SourceNode : LoggingNode {
-  SourceNode(int& nextId, norvale::webgpu::WGPUContext* context, EvaluationLog* log = nullptr)
-      : LoggingNode(nextId, context, "Source", log) {
+  SourceNode(int& nextId, EvaluationLog* log = nullptr) : LoggingNode(nextId, "Source", log) {
     declarePins(nextId, {{"mesh", PinType::Mesh}}, {{"out", PinType::VertexValues}});
   }
   void publish(float value) { outputs[0].data = std::make_shared<Values>(Values{value}); }
@@ -70,8 +68,7 @@ struct SourceNode : LoggingNode {
 
 // Copies "in" to "out"; drops "out" when "in" is missing.
 struct PassNode : LoggingNode {
-  PassNode(int& nextId, norvale::webgpu::WGPUContext* context, EvaluationLog* log = nullptr)
-      : LoggingNode(nextId, context, "Pass", log) {
+  PassNode(int& nextId, EvaluationLog* log = nullptr) : LoggingNode(nextId, "Pass", log) {
     declarePins(nextId, {{"mesh", PinType::Mesh}, {"in", PinType::VertexValues}}, {{"out", PinType::VertexValues}});
   }
   void evaluate(InputUpdate& update) override {
@@ -89,8 +86,7 @@ struct PassNode : LoggingNode {
 struct PairNode : LoggingNode {
   const Values* lastA = nullptr;
   const Values* lastB = nullptr;
-  PairNode(int& nextId, norvale::webgpu::WGPUContext* context, EvaluationLog* log = nullptr)
-      : LoggingNode(nextId, context, "Pair", log) {
+  PairNode(int& nextId, EvaluationLog* log = nullptr) : LoggingNode(nextId, "Pair", log) {
     declarePins(nextId, {{"mesh", PinType::Mesh}, {"a", PinType::VertexValues}, {"b", PinType::VertexValues}},
                 {{"out", PinType::VertexValues}});
   }

@@ -16,10 +16,9 @@
 
 #include "mesh/mesh_node.h"
 #include "node/node_graph.h"
-#include "project/node_menu.h"
 #include "node/parameter_group.h"
 #include "node/simulation_node.h"
-#include "support/gpu_context.h"
+#include "project/node_menu.h"
 
 namespace {
 
@@ -171,8 +170,6 @@ T& anyOf(std::vector<T>& items, std::mt19937& random) {
 }
 
 TEST(GraphStress, RandomEditorOperationsKeepTheGraphWhole) {
-  norvale::webgpu::WGPUContext* context = norvale::webgpu::testing::gpuContext();
-  ASSERT_GPU_CONTEXT(context);
   InSourceFolder inSource;
   std::vector<const NodeMenuItem*> items;
   for (const NodeMenu& menu : nodeMenus()) {
@@ -182,7 +179,7 @@ TEST(GraphStress, RandomEditorOperationsKeepTheGraphWhole) {
   }
 
   std::mt19937 random(1313u);
-  NodeGraph graph(context);
+  NodeGraph graph;
   MeshNode* mesh = graph.addNode<MeshNode>();
   graph.selectNode(mesh);  // as the editor starts
   // How much of each kind happened: a run that never got far (say, every link refused) proves little.

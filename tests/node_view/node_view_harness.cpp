@@ -13,7 +13,6 @@
 
 #include "mesh/mesh.h"
 #include "support/glfw_window.h"
-#include "support/gpu_context.h"
 #include "support/x_session.h"
 #include "window/dpi_handler.h"
 #include "window/window_input.h"
@@ -130,8 +129,6 @@ bool drawnInColor(const ImGuiWindow& window, const ImVec4& color) {
 void NodeViewTest::SetUp() {
   // Headless EGL for the device even though DISPLAY names the X server the window lives on.
   setenv("EGL_PLATFORM", "surfaceless", 1);
-  norvale::webgpu::WGPUContext* gpu = norvale::webgpu::testing::gpuContext();
-  ASSERT_GPU_CONTEXT(gpu);
 
   previousDirectory = std::filesystem::current_path();
   std::string pattern = (std::filesystem::temp_directory_path() / "node_view_test_XXXXXX").string();
@@ -160,7 +157,7 @@ void NodeViewTest::SetUp() {
 
   // Recovery copies of projects without a file go to the user's state folder: here, one of the test's.
   setenv("XDG_STATE_HOME", (workDirectory / "state").c_str(), 1);
-  view = std::make_unique<NodeView>(gpu, &camera, input, [this] { return now; });
+  view = std::make_unique<NodeView>(NodeMenuContext{&camera, &input}, [this] { return now; });
   input.publishCurrentSize();
   view->init();
   // The first frame centres the mesh node and fits the view; the second draws what that settled.
@@ -434,7 +431,7 @@ bool NodeViewTest::restartWith(std::string_view project) {
   view->release();
   view.reset();
   WindowInput& input = WindowInput::get();
-  view = std::make_unique<NodeView>(norvale::webgpu::testing::gpuContext(), &camera, input, [this] { return now; });
+  view = std::make_unique<NodeView>(NodeMenuContext{&camera, &input}, [this] { return now; });
   input.publishCurrentSize();
   view->init();
   const bool opened = project.empty() || view->openProject(project);

@@ -9,7 +9,8 @@
 #include "buffer/buffer.h"
 #include "buffer/texture.h"
 #include "camera/camera.h"
-#include "node/drawable.h"
+#include "drawable_gpu/gpu_drawables.h"
+#include "mesh/mesh_color_drawable.h"
 #include "object_program/object_program.h"
 #include "support/fake_window_input.h"
 #include "support/gpu_context.h"
@@ -23,45 +24,32 @@ using norvale::webgpu::WGPUContext;
 constexpr std::uint32_t kSize = 64;
 
 // One triangle in the plane x = 0, seen by the camera on +X, with a given winding and normal.
-class TriangleDrawable final : public IDrawable {
- public:
-  TriangleDrawable(const WGPUContext& context, bool counterClockwise, glm::vec3 normal,
-                   WGPUPrimitiveTopology topology = WGPUPrimitiveTopology_TriangleList)
-      : topology(topology),
-        positions(context.getDevice(), kVertexUsage, 3, 3, 4),
-        normals(context.getDevice(), kVertexUsage, 3, 3, 4),
-        indices(context.getDevice(), WGPUBufferUsage_Index | WGPUBufferUsage_CopyDst, 1, 3, 4) {
-    // Seen from +X looking at the origin, +Z is to the left and +Y up.
-    std::vector<glm::vec3> corners{{0, -0.8f, 0.8f}, {0, -0.8f, -0.8f}, {0, 0.8f, 0}};
-    if (!counterClockwise) {
-      std::swap(corners[0], corners[1]);
-    }
-    positions.write(context.getQueue(), corners);
-    normals.write(context.getQueue(), std::vector<glm::vec3>(3, normal));
-    indices.write(context.getQueue(), std::vector<std::uint32_t>{0, 1, 2});
-    colors.emplace(context.getDevice(), kVertexUsage, 3, 3, 4);
-    colors->write(context.getQueue(), std::vector<glm::vec3>(3, glm::vec3(1.0f)));
+MeshData triangleData(bool counterClockwise, glm::vec3 normal) {
+  MeshData data;
+  // Seen from +X looking at the origin, +Z is to the left and +Y up.
+  data.positions = {{0, -0.8f, 0.8f}, {0, -0.8f, -0.8f}, {0, 0.8f, 0}};
+  if (!counterClockwise) {
+    std::swap(data.positions[0], data.positions[1]);
   }
-  ~TriangleDrawable() override {
-    positions.destroy();
-    normals.destroy();
-    indices.destroy();
-    colors->destroy();
-  }
+  data.normals.assign(3, normal);
+  data.triangleIndices = {0, 1, 2};
+  return data;
+}
 
-  std::uint32_t getIndexCount() const override { return 3; }
-  WGPUPrimitiveTopology getTopology() const override { return topology; }
-  Buffer getPositionBuffer() const override { return positions; }
-  Buffer getNormalBuffer() const override { return normals; }
-  Buffer getIndexBuffer() const override { return indices; }
-  std::optional<Buffer>& getUvBuffer() override { return uvs; }
-  std::optional<Buffer>& getColorBuffer() override { return colors; }
+// The triangle in white, as triangles or as its edges.
+class TriangleDrawable final : public MeshColorDrawable {
+ public:
+  TriangleDrawable(bool counterClockwise, glm::vec3 normal, DrawTopology shape = DrawTopology::Triangles)
+      : TriangleDrawable(std::make_unique<Mesh>(triangleData(counterClockwise, normal)), shape) {}
+
+  bool isWireframe() const override { return shape == DrawTopology::Lines; }
 
  private:
-  static constexpr WGPUBufferUsage kVertexUsage = WGPUBufferUsage_Vertex | WGPUBufferUsage_CopyDst;
-  WGPUPrimitiveTopology topology;
-  Buffer positions, normals, indices;
-  std::optional<Buffer> uvs, colors;
+  TriangleDrawable(std::unique_ptr<Mesh> made, DrawTopology shape)
+      : MeshColorDrawable(made.get(), glm::vec3(1.0f)), owned(std::move(made)), shape(shape) {}
+
+  std::unique_ptr<Mesh> owned;
+  DrawTopology shape;
 };
 
 class ObjectProgramTest : public ::testing::Test {
@@ -71,7 +59,8 @@ class ObjectProgramTest : public ::testing::Test {
     ASSERT_GPU_CONTEXT(context);
     camera.setViewport(0, 0, kSize, kSize);
     camera.setPerspective(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
-    program.emplace(*context, camera, input);
+    drawables.emplace(*context);
+    program.emplace(*context, *drawables, camera, input);
     input.resize(kSize, kSize);
     program->init(nullptr);
     program->updateUniforms();
@@ -103,6 +92,7 @@ class ObjectProgramTest : public ::testing::Test {
   WGPUContext* context = nullptr;
   FakeWindowInput input;
   Camera camera{glm::vec3(0.0f), glm::vec3(0, 1, 0), 3.0f};
+  std::optional<GpuDrawables> drawables;  // outlives the program
   std::optional<norvale::ObjectProgram> program;
 };
 
@@ -119,7 +109,7 @@ TEST_F(ObjectProgramTest, WithoutDrawableTheWholeViewIsLightGrey) {
 // The window grows (maximised) between the resize the program last applied and the frame it draws into.
 TEST_F(ObjectProgramTest, AFrameLargerThanTheLastResizeIsStillDrawn) {
   constexpr std::uint32_t kLarger = 2 * kSize;
-  TriangleDrawable triangle(*context, true, {1, 0, 0});
+  TriangleDrawable triangle(true, {1, 0, 0});
   program->setDrawable(&triangle);
   std::vector<std::uint8_t> texels = renderFrame(kLarger);
   program->setDrawable(nullptr);
@@ -141,7 +131,7 @@ TEST_F(ObjectProgramTest, BackFacesAreDrawnAndLitLikeFrontFaces) {
   std::optional<std::array<int, 3>> reference;
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
-    TriangleDrawable triangle(*context, row.counterClockwise, row.normal);
+    TriangleDrawable triangle(row.counterClockwise, row.normal);
     program->setDrawable(&triangle);
     std::vector<std::uint8_t> texels = renderFrame();
     program->setDrawable(nullptr);
@@ -159,9 +149,9 @@ TEST_F(ObjectProgramTest, BackFacesAreDrawnAndLitLikeFrontFaces) {
 // What a click in the node editor costs the 3D view: a new pipeline (and its two shader compilations) only
 // for the first drawable of a topology; selecting back and forth between kinds already seen builds nothing.
 TEST_F(ObjectProgramTest, SelectingBackAndForthBetweenSeenKindsBuildsNoPipeline) {
-  TriangleDrawable triangles(*context, true, {1, 0, 0});
-  TriangleDrawable otherTriangles(*context, false, {1, 0, 0});
-  TriangleDrawable lines(*context, true, {1, 0, 0}, WGPUPrimitiveTopology_LineList);
+  TriangleDrawable triangles(true, {1, 0, 0});
+  TriangleDrawable otherTriangles(false, {1, 0, 0});
+  TriangleDrawable lines(true, {1, 0, 0}, DrawTopology::Lines);
   struct Step {
     const char* selection;
     IDrawable* drawable;

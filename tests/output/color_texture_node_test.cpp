@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "drawable_gpu/gpu_drawables.h"
 #include "mesh/mesh.h"
 #include "output/color_texture_node.h"
 #include "support/gpu_context.h"
@@ -19,6 +20,7 @@
 #include "support/paced_loop.h"
 #include "support/quad_mesh.h"
 #include "support/temp_folder.h"
+#include "texture_program/texture_exporter.h"
 
 namespace {
 
@@ -61,7 +63,10 @@ class ColorTextureNodeTest : public ::testing::Test {
   void SetUp() override {
     context = norvale::webgpu::testing::gpuContext();
     ASSERT_GPU_CONTEXT(context);
-    node = std::make_unique<ColorTextureNode>(nextId, context);
+    drawables = std::make_unique<GpuDrawables>(*context);
+    node = std::make_unique<ColorTextureNode>(nextId, [this](StatusMessage& status) {
+      return std::make_unique<TextureExporter>(context, *drawables, 512, &status);
+    });
   }
 
   // Triangles over the given texture coordinates, each vertex placed at (u, v, 0), one colour per vertex.
@@ -73,7 +78,7 @@ class ColorTextureNodeTest : public ::testing::Test {
     data.normals.assign(uvs.size(), glm::vec3(0, 0, 1));
     data.uvs = uvs;
     data.triangleIndices = indices;
-    connect(std::make_shared<Mesh>(*context, std::move(data)), std::move(vertexColors));
+    connect(std::make_shared<Mesh>(std::move(data)), std::move(vertexColors));
   }
   void connect(std::shared_ptr<Mesh> mesh, Colors vertexColors) {
     colors = std::make_shared<Colors>(std::move(vertexColors));
@@ -104,6 +109,7 @@ class ColorTextureNodeTest : public ::testing::Test {
   std::string statusText() const { return node->status.text(StatusMessage::Clock::now()).value_or(""); }
 
   norvale::webgpu::WGPUContext* context = nullptr;
+  std::unique_ptr<GpuDrawables> drawables;  // outlives the node's exporter
   int nextId = 1;
   std::shared_ptr<Colors> colors;
   std::unique_ptr<ColorTextureNode> node;
@@ -121,7 +127,7 @@ TEST_F(ColorTextureNodeTest, TypedPathsGetThePngExtensionUnlessTheyEndInIt) {
 }
 
 TEST_F(ColorTextureNodeTest, AMeshWithoutUvsGivesTheUvMessageAndNoFile) {
-  connect(testsupport::quadMesh(*context), Colors(4, glm::vec3(1.0f)));
+  connect(testsupport::quadMesh(), Colors(4, glm::vec3(1.0f)));
   EXPECT_FALSE(saveAs("out"));
   EXPECT_EQ(statusText(), "Could not save.\nCannot create texture: the mesh does not have UV coordinates.");
   EXPECT_TRUE(folder.entries().empty());

@@ -13,7 +13,6 @@
 #include "mesh/mesh_fixtures.h"
 #include "mesh/ply.h"
 #include "output/colored_mesh_node.h"
-#include "support/gpu_context.h"
 #include "support/node_driver.h"
 #include "support/temp_folder.h"
 
@@ -48,16 +47,11 @@ Colors colorColumns(const std::string& text) {
 
 class ColoredMeshNodeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
-    node = std::make_unique<ColoredMeshNode>(nextId, context);
-  }
+  void SetUp() override { node = std::make_unique<ColoredMeshNode>(nextId); }
 
-  std::shared_ptr<Mesh> upload(MeshData data) { return std::make_shared<Mesh>(*context, std::move(data)); }
+  std::shared_ptr<Mesh> upload(MeshData data) { return std::make_shared<Mesh>(std::move(data)); }
   std::string statusText() const { return node->status.text(StatusMessage::Clock::now()).value_or(""); }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
   int nextId = 1;
   testing_support::TempFolder temp;
   const fs::path& folder = temp.path;

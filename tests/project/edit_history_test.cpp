@@ -14,9 +14,9 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_node.h"
-#include "project/graph_commands.h"
 #include "node/history.h"
 #include "node/parameter_group.h"
+#include "project/graph_commands.h"
 #include "project/project_fixture.h"
 #include "support/fake_window_input.h"
 #include "weights/paint_node.h"
@@ -42,7 +42,7 @@ class EditHistory : public ProjectTest {
  protected:
   void SetUp() override {
     ProjectTest::SetUp();
-    graph = std::make_unique<NodeGraph>(context);
+    graph = std::make_unique<NodeGraph>();
     mesh = addMesh(*graph, 0);
   }
   void TearDown() override {

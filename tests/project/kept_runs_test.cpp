@@ -119,7 +119,7 @@ class KeptRuns : public ProjectTest {
 TEST_F(KeptRuns, AReopenedRunShowsItsStateAndPlaysOnBitForBit) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    NodeGraph graph(context);
+    NodeGraph graph;
     addMesh(graph, 2);
     SimulationNode* node = c.build(graph);
     graph.evaluate();
@@ -127,7 +127,7 @@ TEST_F(KeptRuns, AReopenedRunShowsItsStateAndPlaysOnBitForBit) {
     ASSERT_EQ(node->iterationCount.load(), 40);
     ASSERT_EQ(saveProject(path, graph, {}), "");
 
-    ProjectLoad opened = loadProject(path, context, lent);
+    ProjectLoad opened = loadProject(path, lent);
     ASSERT_NE(opened.graph, nullptr) << opened.message;
     EXPECT_EQ(opened.message, "");
     opened.graph->evaluate();
@@ -155,7 +155,7 @@ TEST_F(KeptRuns, AReopenedRunShowsItsStateAndPlaysOnBitForBit) {
 TEST_F(KeptRuns, ARunOfAnotherMeshStartsOverInsteadOfFailing) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    NodeGraph graph(context);
+    NodeGraph graph;
     addMesh(graph, 2);
     SimulationNode* node = c.build(graph);
     graph.evaluate();
@@ -175,7 +175,7 @@ TEST_F(KeptRuns, ARunOfAnotherMeshStartsOverInsteadOfFailing) {
 // Venation keeps its whole run: the vein graph, the sources, the growth region and the generator. The
 // reopened node shows the network at once, saves to the same bytes, and grows on as the saved one does.
 TEST_F(KeptRuns, AReopenedVenationRunContinuesBitForBit) {
-  NodeGraph graph(context);
+  NodeGraph graph;
   addMesh(graph, 2);
   VenationNode* venation = addVenation(graph);
   ASSERT_NE(venation->venation(), nullptr) << venation->rootProblem;
@@ -185,7 +185,7 @@ TEST_F(KeptRuns, AReopenedVenationRunContinuesBitForBit) {
   const json saved = json::parse(readFile(path));
   EXPECT_TRUE(saved["nodes"][3]["data"]["run"].contains("vertices"));
 
-  ProjectLoad opened = loadProject(path, context, lent);
+  ProjectLoad opened = loadProject(path, lent);
   ASSERT_NE(opened.graph, nullptr) << opened.message;
   EXPECT_EQ(opened.message, "");
   opened.graph->evaluate();
@@ -200,10 +200,10 @@ TEST_F(KeptRuns, AReopenedVenationRunContinuesBitForBit) {
   auto* lines = dynamic_cast<VenationDrawable*>(reopened->drawable());
   ASSERT_NE(lines, nullptr);
   const std::size_t edges = reopened->venation()->graph().edges().size();
-  for (int frame = 0; frame < 100 && lines->indexCountWritten() < 2 * edges; ++frame) {
+  for (int frame = 0; frame < 100 && lines->indexCount() < 2 * edges; ++frame) {
     opened.graph->evaluate();
   }
-  EXPECT_EQ(lines->indexCountWritten(), 2 * edges);
+  EXPECT_EQ(lines->indexCount(), 2 * edges);
 
   const fs::path again = folder.path / "again.orvessa";
   ASSERT_EQ(saveProject(again, *opened.graph, opened.positions), "");
@@ -218,7 +218,7 @@ TEST_F(KeptRuns, AReopenedVenationRunContinuesBitForBit) {
   json misfit = saved;
   json& vertices = misfit["nodes"][3]["data"]["run"]["vertices"];
   vertices = vertices.get<std::size_t>() + 1;
-  ProjectLoad other = parseProject(misfit.dump(), folder.path, context, lent);
+  ProjectLoad other = parseProject(misfit.dump(), folder.path, lent);
   ASSERT_NE(other.graph, nullptr) << other.message;
   EXPECT_NE(other.message.find("does not fit the mesh's"), std::string::npos) << other.message;
   other.graph->evaluate();
@@ -250,7 +250,7 @@ TEST_F(KeptRuns, ASaveDuringPlayKeepsAStateOfItsOwnIterationAndTheRunGoesOn) {
   };
   for (const Case& row : rows) {
     SCOPED_TRACE(row.name);
-    NodeGraph graph(context);
+    NodeGraph graph;
     addMesh(graph, 2);
     SimulationNode* playing = row.build(graph);
     graph.evaluate();
@@ -262,7 +262,7 @@ TEST_F(KeptRuns, ASaveDuringPlayKeepsAStateOfItsOwnIterationAndTheRunGoesOn) {
     EXPECT_TRUE(playing->isRunning()) << "saving stopped the run";
     playing->stop();
 
-    ProjectLoad opened = loadProject(path, context, lent);
+    ProjectLoad opened = loadProject(path, lent);
     ASSERT_NE(opened.graph, nullptr) << opened.message;
     opened.graph->evaluate();
     SimulationNode* reopened = twin(*opened.graph, *playing);
@@ -278,7 +278,7 @@ TEST_F(KeptRuns, ASaveDuringPlayKeepsAStateOfItsOwnIterationAndTheRunGoesOn) {
 }
 
 TEST_F(KeptRuns, WithKeepResultOffTheRunStartsOverFromItsSeed) {
-  NodeGraph graph(context);
+  NodeGraph graph;
   addMesh(graph, 2);
   SimulationNode* node = add(graph, "Gray-Scott");
   graph.evaluate();
@@ -288,7 +288,7 @@ TEST_F(KeptRuns, WithKeepResultOffTheRunStartsOverFromItsSeed) {
   ASSERT_EQ(saveProject(path, graph, {}), "");
   EXPECT_FALSE(json::parse(readFile(path))["nodes"][1].contains("data"));
 
-  ProjectLoad opened = loadProject(path, context, lent);
+  ProjectLoad opened = loadProject(path, lent);
   ASSERT_NE(opened.graph, nullptr) << opened.message;
   opened.graph->evaluate();
   SimulationNode* reopened = twin(*opened.graph, *node);
@@ -298,7 +298,7 @@ TEST_F(KeptRuns, WithKeepResultOffTheRunStartsOverFromItsSeed) {
 }
 
 TEST_F(KeptRuns, DamagedRunsAreRefusedAndMisfittingOnesStartOver) {
-  NodeGraph graph(context);
+  NodeGraph graph;
   addMesh(graph, 2);
   SimulationNode* node = add(graph, "Gray-Scott");
   findMenuItem("Multiply")->add(graph, lent);
@@ -341,7 +341,7 @@ TEST_F(KeptRuns, DamagedRunsAreRefusedAndMisfittingOnesStartOver) {
     SCOPED_TRACE(damage.name);
     json changed = good;
     damage.change(changed);
-    ProjectLoad opened = parseProject(changed.dump(), folder.path, context, lent);
+    ProjectLoad opened = parseProject(changed.dump(), folder.path, lent);
     if (!damage.refusal.empty()) {
       EXPECT_EQ(opened.graph, nullptr);
       EXPECT_NE(opened.message.find(damage.refusal), std::string::npos) << opened.message;

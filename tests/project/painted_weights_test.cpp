@@ -29,7 +29,7 @@ class PaintedWeights : public ProjectTest {
   // A project of the Mimulus petal and a Paint node holding `weights` (one per vertex when empty: a
   // ramp of values no run-length code would shrink).
   json savedWith(std::vector<float> weights = {}) {
-    NodeGraph graph(context);
+    NodeGraph graph;
     addMesh(graph, 2);
     auto* paint = static_cast<PaintNode*>(findMenuItem("Paint")->add(graph, lent));
     graph.flushPendingLinks();
@@ -60,7 +60,7 @@ TEST_F(PaintedWeights, OpenBitForBitAndSaveToTheSameBytes) {
   // Stored as binary, not as a list of numbers: 4 bytes a value at most before compression.
   EXPECT_LT(bytes.size(), painted.size() * 4 * 4 / 3 + 2000);
 
-  ProjectLoad opened = loadProject(path, context, lent);
+  ProjectLoad opened = loadProject(path, lent);
   ASSERT_NE(opened.graph, nullptr) << opened.message;
   EXPECT_EQ(opened.message, "");
   opened.graph->evaluate();
@@ -108,7 +108,7 @@ TEST_F(PaintedWeights, DamagedOrMisfittingWeightsAreRefusedOrReported) {
     json file = good;
     c.edit(file);
     std::ofstream(path) << file.dump();
-    ProjectLoad opened = loadProject(path, context, lent);
+    ProjectLoad opened = loadProject(path, lent);
     EXPECT_NE(opened.message.find(c.message), std::string::npos) << opened.message;
     ASSERT_EQ(opened.graph != nullptr, c.opens) << opened.message;
     if (opened.graph) {
@@ -126,7 +126,7 @@ TEST_F(PaintedWeights, ValuesOutsideZeroToOneAreBoundedAndNonNumbersRefused) {
   weights[0] = 1.5f;
   weights[1] = -2.0f;
   savedWith(weights);
-  ProjectLoad opened = loadProject(path, context, lent);
+  ProjectLoad opened = loadProject(path, lent);
   ASSERT_NE(opened.graph, nullptr) << opened.message;
   EXPECT_NE(opened.message.find("node 1 (Paint): the painted weights: 2 outside [0, 1] were brought into it"),
             std::string::npos)
@@ -137,7 +137,7 @@ TEST_F(PaintedWeights, ValuesOutsideZeroToOneAreBoundedAndNonNumbersRefused) {
 
   weights[0] = std::numeric_limits<float>::quiet_NaN();
   savedWith(weights);
-  opened = loadProject(path, context, lent);
+  opened = loadProject(path, lent);
   EXPECT_EQ(opened.graph, nullptr);
   EXPECT_NE(opened.message.find("a stored value is not a finite number"), std::string::npos) << opened.message;
 }

@@ -13,10 +13,10 @@
 
 #include "camera/camera.h"
 #include "mesh/mesh_node.h"
-#include "project/node_menu.h"
-#include "project/project_file.h"
 #include "node/simulation_node.h"
 #include "output/color_texture_node.h"
+#include "project/node_menu.h"
+#include "project/project_file.h"
 #include "project/project_fixture.h"
 #include "support/fake_window_input.h"
 #include "transform/color_ramp_node.h"
@@ -34,10 +34,10 @@ using testing_support::readFile;
 // Writes the file `good` with one edit to path and opens it; the open's message must hold `message`, and
 // the file must open or be refused as `opens` says.
 ProjectLoad openEdited(const fs::path& path, nlohmann::json file, const std::function<void(nlohmann::json&)>& edit,
-                       norvale::webgpu::WGPUContext* context, const std::string& message, bool opens) {
+                       const std::string& message, bool opens) {
   edit(file);
   std::ofstream(path) << file.dump();
-  ProjectLoad opened = loadProject(path, context);
+  ProjectLoad opened = loadProject(path);
   EXPECT_NE(opened.message.find(message), std::string::npos) << opened.message;
   EXPECT_EQ(opened.graph != nullptr, opens) << opened.message;
   return opened;
@@ -53,7 +53,7 @@ TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
   for (const NodeMenu& menu : nodeMenus()) {
     for (const NodeMenuItem& item : menu.items) {
       SCOPED_TRACE(std::string(menu.title) + " / " + item.title);
-      NodeGraph graph(context);
+      NodeGraph graph;
       MeshNode* mesh = addMesh(graph, 2);
       Node* node = item.add(graph, lent);
       ASSERT_NE(node, nullptr);
@@ -77,7 +77,7 @@ TEST_F(ProjectTest, EveryMenuNodeKindOpensAsSaved) {
       const fs::path path = folder.path / "kind.orvessa";
 
       ASSERT_EQ(saveProject(path, graph, positions), "");
-      ProjectLoad opened = loadProject(path, context, lent);
+      ProjectLoad opened = loadProject(path, lent);
 
       ASSERT_NE(opened.graph, nullptr) << opened.message;
       EXPECT_EQ(opened.message, "");
@@ -132,7 +132,7 @@ TEST_F(ProjectTest, CustomMeshIsStoredRelativeOnlyBesideOrBelowTheProject) {
       fs::copy_file(preset, meshFile, fs::copy_options::overwrite_existing);
     }
     fs::create_directories(folder.path / c.projectIn);
-    NodeGraph graph(context);
+    NodeGraph graph;
     auto* mesh = graph.addNode<MeshNode>();
     mesh->customPath = meshFile.string();
     mesh->useCustom = true;
@@ -142,7 +142,7 @@ TEST_F(ProjectTest, CustomMeshIsStoredRelativeOnlyBesideOrBelowTheProject) {
     ASSERT_EQ(saveProject(project, graph, {}), "");
 
     EXPECT_EQ(nlohmann::json::parse(readFile(project))["mesh"]["path"], c.stored);
-    ProjectLoad opened = loadProject(project, context);
+    ProjectLoad opened = loadProject(project);
     ASSERT_NE(opened.graph, nullptr) << opened.message;
     const auto& reopened = dynamic_cast<const MeshNode&>(*opened.graph->rootNode());
     EXPECT_TRUE(reopened.useCustom);
@@ -163,7 +163,7 @@ TEST_F(ProjectTest, TheShownMeshIsSavedWhilePanelEditsAreUnfinished) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NodeGraph graph(context);
+    NodeGraph graph;
     MeshNode* mesh = addMesh(graph, 2);
     mesh->useCustom = *c.customPath != '\0' || c.selectedPreset == 2;
     mesh->customPath = c.customPath;
@@ -179,7 +179,7 @@ TEST_F(ProjectTest, TheShownMeshIsSavedWhilePanelEditsAreUnfinished) {
 TEST_F(ProjectTest, ProjectAndItsMeshMoveTogether) {
   fs::create_directories(folder.path / "before");
   fs::copy_file(fs::path(ORVESSA_SOURCE_DIR) / "data/mimulus.ply", folder.path / "before/petal.ply");
-  NodeGraph graph(context);
+  NodeGraph graph;
   auto* mesh = graph.addNode<MeshNode>();
   mesh->customPath = (folder.path / "before/petal.ply").string();
   mesh->useCustom = true;
@@ -187,7 +187,7 @@ TEST_F(ProjectTest, ProjectAndItsMeshMoveTogether) {
   ASSERT_EQ(saveProject(folder.path / "before/p.orvessa", graph, {}), "");
 
   fs::rename(folder.path / "before", folder.path / "after");
-  ProjectLoad opened = loadProject(folder.path / "after/p.orvessa", context);
+  ProjectLoad opened = loadProject(folder.path / "after/p.orvessa");
 
   ASSERT_NE(opened.graph, nullptr) << opened.message;
   EXPECT_EQ(dynamic_cast<const MeshNode&>(*opened.graph->rootNode()).customPath,
@@ -198,18 +198,18 @@ TEST_F(ProjectTest, SavingKeepsTheReplacedFilesPermissions) {
   const fs::path path = folder.path / "shared.orvessa";
   testing_support::writeFile(path, "old");
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  NodeGraph graph(context);
+  NodeGraph graph;
   addMesh(graph, 0);
 
   ASSERT_EQ(saveProject(path, graph, {}), "");
 
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(folder.entries(), std::set<std::string>{"shared.orvessa"}) << "no temporary left behind";
-  EXPECT_NE(loadProject(path, context).graph, nullptr);
+  EXPECT_NE(loadProject(path).graph, nullptr);
 }
 
 TEST_F(ProjectTest, SavingIntoAMissingFolderSaysSoAndWritesNothing) {
-  NodeGraph graph(context);
+  NodeGraph graph;
   addMesh(graph, 0);
 
   const std::string problem = saveProject(folder.path / "missing/p.orvessa", graph, {});
@@ -234,7 +234,7 @@ TEST_F(ProjectTest, TypedPathsResolveAgainstTheWorkingFolderWithTheExtension) {
 // The settings of the nodes that save files are checked like parameters: a size the node does not offer
 // or a setting of the wrong kind refuses the file, a padding out of bounds is brought into them.
 TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
-  NodeGraph graph(context);
+  NodeGraph graph;
   addMesh(graph, 2);
   auto* texture = graph.addNode<ColorTextureNode>();
   texture->size = 2048;
@@ -276,7 +276,7 @@ TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProjectLoad opened = openEdited(path, good, c.edit, context, c.message, c.opens);
+    const ProjectLoad opened = openEdited(path, good, c.edit, c.message, c.opens);
     if (c.opens && opened.graph) {
       const auto& reopened = dynamic_cast<const ColorTextureNode&>(*opened.graph->selectedNode());
       EXPECT_EQ(reopened.size, 2048);
@@ -290,7 +290,7 @@ TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
 // outside [0, 1] (even beyond float's range) is brought into it and reported, a float parameter beyond
 // float's range goes to its bound, and a node placed beyond the canvas refuses the file.
 TEST_F(ProjectTest, NumbersBeyondFloatsAndColoursOutsideZeroToOneAreBoundedOrRefused) {
-  NodeGraph graph(context);
+  NodeGraph graph;
   addMesh(graph, 2);
   auto* ramp = graph.addNode<ColorRampNode>();
   graph.selectNode(ramp);
@@ -348,7 +348,7 @@ TEST_F(ProjectTest, NumbersBeyondFloatsAndColoursOutsideZeroToOneAreBoundedOrRef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProjectLoad opened = openEdited(path, good, c.edit, context, c.message, c.opens);
+    const ProjectLoad opened = openEdited(path, good, c.edit, c.message, c.opens);
     if (c.opens && opened.graph) {
       auto& reopened = *opened.graph->selectedNode();
       for (ParameterGroup* group : reopened.parameterGroups()) {

@@ -112,8 +112,6 @@ MeshNode* addMesh(NodeGraph& graph, int preset) {
 }
 
 void ProjectTest::SetUp() {
-  context = norvale::webgpu::testing::gpuContext();
-  ASSERT_GPU_CONTEXT(context);
   previous = std::filesystem::current_path();
   std::filesystem::current_path(folder.path);
 }

@@ -11,7 +11,6 @@
 
 #include "node/node_graph.h"
 #include "project/project_file.h"
-#include "support/gpu_context.h"
 #include "support/temp_folder.h"
 
 class MeshNode;
@@ -37,7 +36,6 @@ class ProjectTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  norvale::webgpu::WGPUContext* context = nullptr;
   testing_support::TempFolder folder;
 
  private:

@@ -51,7 +51,7 @@ class SeparateRuns : public ProjectTest {
  protected:
   // Paint -> Random selection -> Venation, and Gray-Scott, on one petal, saved to `path`.
   void saveProjectOfThree(const fs::path& path, bool newSeeds) {
-    NodeGraph graph(context);
+    NodeGraph graph;
     addMesh(graph, 2);
     auto* paint = static_cast<PaintNode*>(findMenuItem("Paint")->add(graph, lent));
     Node* selection = findMenuItem("Random selection")->add(graph, lent);

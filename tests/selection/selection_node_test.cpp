@@ -9,7 +9,6 @@
 #include "mesh/mesh_fixtures.h"
 #include "selection/random/random_selection_node.h"
 #include "selection/threshold/threshold_selection_node.h"
-#include "support/gpu_context.h"
 #include "support/node_driver.h"
 
 namespace {
@@ -21,15 +20,12 @@ using testing_support::updateWith;
 class ThresholdSelectionNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
-    mesh = std::make_shared<Mesh>(*context, fixtures::seamQuadData());
-    node = std::make_unique<ThresholdSelectionNode>(nextId, context);
+    mesh = std::make_shared<Mesh>(fixtures::seamQuadData());
+    node = std::make_unique<ThresholdSelectionNode>(nextId);
   }
 
   std::uint64_t version(std::size_t output) const { return node->outputs[output].version; }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
   int nextId = 1;
   std::shared_ptr<Mesh> mesh;
   std::unique_ptr<ThresholdSelectionNode> node;
@@ -122,11 +118,9 @@ TEST_F(ThresholdSelectionNodeTest, PublishedSelectionKeepsItsMeshAlive) {
 }
 
 TEST(RandomSelectionNode, EditingVerticesReselectsAndChangesBothVersions) {
-  norvale::webgpu::WGPUContext* context = norvale::webgpu::testing::gpuContext();
-  ASSERT_GPU_CONTEXT(context);
-  auto mesh = std::make_shared<Mesh>(*context, fixtures::seamQuadData());
+  auto mesh = std::make_shared<Mesh>(fixtures::seamQuadData());
   int nextId = 1;
-  RandomSelectionNode node(nextId, context);
+  RandomSelectionNode node(nextId);
   EXPECT_EQ(node.inputs[1].name, "acceptance probability");
   node.params.selection.entry("vertices").commit(1);
   updateWith(node, {mesh, std::make_shared<Values>(Values{1, 1, 1, 1})});

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "mesh/mesh.h"
-#include "support/gpu_context.h"
 #include "support/node_driver.h"
 #include "transform/multiply_node.h"
 
@@ -14,21 +13,19 @@ namespace {
 
 using Values = std::vector<float>;
 
-std::shared_ptr<Mesh> quad(const norvale::webgpu::WGPUContext& context) {
+std::shared_ptr<Mesh> quad() {
   MeshData data;
   data.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   data.normals.assign(4, glm::vec3(0, 0, 1));
   data.triangleIndices = {0, 1, 2, 0, 2, 3};
-  return std::make_shared<Mesh>(context, std::move(data));
+  return std::make_shared<Mesh>(std::move(data));
 }
 
 class MultiplyNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
-    mesh = quad(*context);
-    node = std::make_unique<MultiplyNode>(nextId, context);
+    mesh = quad();
+    node = std::make_unique<MultiplyNode>(nextId);
   }
 
   // One update as the graph makes it.
@@ -37,7 +34,6 @@ class MultiplyNodeTest : public ::testing::Test {
   }
   const Values* output() const { return testing_support::published<Values>(*node); }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
   int nextId = 1;
   std::shared_ptr<Mesh> mesh;
   std::unique_ptr<MultiplyNode> node;

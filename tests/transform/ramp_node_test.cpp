@@ -7,7 +7,6 @@
 
 #include "mesh/mesh.h"
 #include "mesh/mesh_fixtures.h"
-#include "support/gpu_context.h"
 #include "support/node_driver.h"
 #include "transform/color_ramp_node.h"
 #include "transform/value_ramp_node.h"
@@ -21,12 +20,10 @@ template <class NodeType>
 class RampNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
     mesh = upload();
-    node = std::make_unique<NodeType>(nextId, context);
+    node = std::make_unique<NodeType>(nextId);
   }
-  std::shared_ptr<Mesh> upload() const { return std::make_shared<Mesh>(*context, fixtures::seamQuadData()); }
+  std::shared_ptr<Mesh> upload() const { return std::make_shared<Mesh>(fixtures::seamQuadData()); }
   const void* output() const { return node->outputs[0].data.get(); }
   std::uint64_t version() const { return node->outputs[0].version; }
   // A stop edit as the panel makes it: the value of the last stop, then recompute.
@@ -42,7 +39,6 @@ class RampNodeTest : public ::testing::Test {
     node->updateOutputVersions();
   }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
   int nextId = 1;
   std::shared_ptr<Mesh> mesh;
   std::unique_ptr<NodeType> node;
@@ -95,17 +91,15 @@ TYPED_TEST(RampNodeTest, MissingOrForeignValuesClearTheOutputAndTheDrawable) {
 }
 
 TEST(ColorRampNode, PublishesOneColourPerVertexAndShowsItAtEveryIndex) {
-  norvale::webgpu::WGPUContext* context = norvale::webgpu::testing::gpuContext();
-  ASSERT_GPU_CONTEXT(context);
   int nextId = 1;
-  ColorRampNode node(nextId, context);
+  ColorRampNode node(nextId);
   EXPECT_EQ(node.outputs[0].name, "vertex colors");
   ResizableParameterGroup& stops = node.params.stopValues;
   stops.entry("position 1").commit(1.0f);
   stops.entry("color 0").commit(glm::vec3(0.0f));
   stops.entry("color 1").commit(glm::vec3(1.0f, 0.0f, 0.0f));
-  updateWith(node, {std::make_shared<Mesh>(*context, fixtures::seamQuadData()),
-                    std::make_shared<Values>(Values{10, 20, 15, 10})});
+  updateWith(node,
+             {std::make_shared<Mesh>(fixtures::seamQuadData()), std::make_shared<Values>(Values{10, 20, 15, 10})});
 
   const glm::vec3 black(0.0f);
   const glm::vec3 red(1.0f, 0.0f, 0.0f);

@@ -1,4 +1,4 @@
-// Ramps without a GPU: the stop list that "stops" grows and shrinks, the curve between stops, and
+// Ramps: the stop list that "stops" grows and shrinks, the curve between stops, and
 // the normalisation of the input to its own range.
 #include <gtest/gtest.h>
 

@@ -11,11 +11,10 @@
 class DiffusionDrawable : public VertexValuesDrawable {
  public:
   // state is the node's handle to its shown snapshot; the node outlives the drawable.
-  DiffusionDrawable(norvale::webgpu::WGPUContext* context, const std::shared_ptr<const DiffusionState>& state,
-                    Mesh* mesh);
+  DiffusionDrawable(const std::shared_ptr<const DiffusionState>& state, Mesh* mesh);
 
   float getMaxValue() const override { return state ? state->maxConcentration : 1.0f; }
-  void refresh(norvale::webgpu::WGPUContext* context) override;
+  void refresh() override;
 
  private:
   const std::shared_ptr<const DiffusionState>& state;

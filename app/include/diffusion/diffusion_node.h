@@ -16,7 +16,7 @@
 
 class DiffusionNode : public ModelSimulationNode<Diffusion, DiffusionState> {
  public:
-  DiffusionNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit DiffusionNode(int& nextId);
   ~DiffusionNode() override;
 
   // Needs "mesh" and "concentrations" of one value per mesh vertex; otherwise the worker stops and

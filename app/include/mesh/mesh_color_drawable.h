@@ -2,7 +2,6 @@
 // colours the petal.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -12,34 +11,22 @@
 
 class MeshColorDrawable : public IDrawable {
  public:
-  // Every attribute index starts with color; the colour buffer is created here and filled by refresh.
-  MeshColorDrawable(norvale::webgpu::WGPUContext* context, Mesh* mesh, glm::vec3 color);
-  // Releases the colour buffer.
-  ~MeshColorDrawable() override;
-  MeshColorDrawable(const MeshColorDrawable&) = delete;
-  MeshColorDrawable& operator=(const MeshColorDrawable&) = delete;
+  // Every attribute index starts with color.
+  MeshColorDrawable(Mesh* mesh, glm::vec3 color);
 
-  // True: the mesh's edges as a line list; false: its triangles.
+  // True: the mesh's edges as lines; false: its triangles.
   virtual bool isWireframe() const { return false; }
 
-  std::uint32_t getIndexCount() const override { return mesh->indexCount(getTopology()); }
-  WGPUPrimitiveTopology getTopology() const override {
-    return isWireframe() ? WGPUPrimitiveTopology_LineList : WGPUPrimitiveTopology_TriangleList;
-  }
-  Buffer getPositionBuffer() const override { return mesh->getPositionBuffer(); }
-  Buffer getNormalBuffer() const override { return mesh->getNormalBuffer(); }
-  Buffer getIndexBuffer() const override { return mesh->indexBuffer(getTopology()); }
-  std::optional<Buffer>& getUvBuffer() override { return mesh->getUvBuffer(); }
-  std::optional<Buffer>& getColorBuffer() override { return colorBuffer; }
-
-  // Uploads all of colors (12 bytes each) in one write.
-  void refresh(norvale::webgpu::WGPUContext* context) override;
+  const Mesh* mesh() const override { return mesh_; }
+  DrawTopology topology() const override { return isWireframe() ? DrawTopology::Lines : DrawTopology::Triangles; }
+  const std::vector<glm::vec3>* colors() const override { return &colors_; }
+  // Subclasses recompute the colours and then call this, which counts the change.
+  void refresh() override { changed(); }
 
   // The colours as of the last refresh, one per attribute index of the mesh (what an export writes).
-  const std::vector<glm::vec3>& attributeColors() const { return colors; }
+  const std::vector<glm::vec3>& attributeColors() const { return colors_; }
 
  protected:
-  Mesh* mesh;                     // borrowed; its holder outlives this drawable
-  std::vector<glm::vec3> colors;  // one per attribute index, sized once
-  std::optional<Buffer> colorBuffer;
+  Mesh* mesh_;                     // borrowed; its holder outlives this drawable
+  std::vector<glm::vec3> colors_;  // one per attribute index, sized once
 };

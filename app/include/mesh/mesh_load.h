@@ -1,9 +1,8 @@
-// Loading a petal file into a built, not yet uploaded Mesh: on the calling thread (loadMeshFile) or on
+// Loading a petal file into a built Mesh: on the calling thread (loadMeshFile) or on
 // a worker of its own (MeshLoadJob), with the phase it is in and a way to stop it early.
 //
 //   MeshLoadJob job(path);                 // the worker starts at once
 //   every frame: job.progress() for the panel; once job.finished(): MeshLoadOutcome o = job.take();
-//   o.mesh->upload(context) on the GPU thread, then publish it
 #pragma once
 
 #include <atomic>
@@ -36,7 +35,7 @@ float meshLoadFraction(MeshLoadProgress progress);
 struct MeshLoadOutcome {
   int plyStatus = 0;           // the PLY status code of reading and parsing
   std::string failure;         // why the load failed, for the status detail; empty on success
-  std::unique_ptr<Mesh> mesh;  // built, not uploaded; null when the load failed or was cancelled
+  std::unique_ptr<Mesh> mesh;  // built; null when the load failed or was cancelled
   std::string note;            // what was completed to make a mesh of the file (computed normals, ...)
   bool cancelled = false;
 };

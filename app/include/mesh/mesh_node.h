@@ -1,7 +1,7 @@
 // MeshNode: the root "Mesh" node. Loads a preset petal from the data folder or a PLY file the user
 // names, builds a Mesh and publishes it on its output "mesh"; a failed load keeps the previous mesh.
 // Large files load on a worker thread while the previous mesh stays on show; the panel then shows the
-// phase and a "Cancel" button, and the new mesh is uploaded and published in the first update after
+// phase and a "Cancel" button, and the new mesh is published in the first update after
 // the worker is done.
 #pragma once
 
@@ -28,7 +28,7 @@ class MeshNode : public Node {
   static constexpr std::uintmax_t kForegroundBytes = 4u << 20;
 
   // Declares the output "mesh" and loads the first preset from "data" under the working directory.
-  MeshNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit MeshNode(int& nextId);
   // Stops a load in progress and waits for its worker.
   ~MeshNode() override;
   MeshNode(const MeshNode&) = delete;

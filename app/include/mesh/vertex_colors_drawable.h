@@ -10,9 +10,9 @@ class VertexColorsDrawable : public MeshColorDrawable {
  public:
   // vertexColors holds one colour per merged vertex of mesh and must outlive the drawable. Starts
   // dark grey and refreshes once, so the drawable is complete when constructed.
-  VertexColorsDrawable(norvale::webgpu::WGPUContext* context, const std::vector<glm::vec3>* vertexColors, Mesh* mesh);
+  VertexColorsDrawable(const std::vector<glm::vec3>* vertexColors, Mesh* mesh);
 
-  void refresh(norvale::webgpu::WGPUContext* context) override;
+  void refresh() override;
 
  private:
   const std::vector<glm::vec3>* vertexColors;

@@ -2,11 +2,11 @@
 // pins, and the per-frame update that re-evaluates the node only when its inputs changed. A node is a
 // model: its panel and its body in the editor are drawn by the view (panel/), never by the node.
 //
-// A concrete node's constructor takes (int& nextId, WGPUContext* context, ...) and declares its
-// pins once:
+// A concrete node's constructor takes (int& nextId, ...) and declares its pins once. A node holds
+// no GPU object: what it shows is a drawable of plain arrays, which the window uploads.
 //
-//   ValueRampNode(int& nextId, norvale::webgpu::WGPUContext* context)
-//       : Node(context, nextId++, "Value ramp", nodeColor(NodeCategory::Values)) {
+//   explicit ValueRampNode(int& nextId)
+//       : Node(nextId++, "Value ramp", nodeColor(NodeCategory::Values)) {
 //     declarePins(nextId, {{"mesh", PinType::Mesh}, {"vertex values", PinType::VertexValues}},
 //                 {{"vertex values", PinType::VertexValues}});
 //   }
@@ -43,15 +43,14 @@ struct PinDeclaration {
 };
 
 struct Node {
-  norvale::webgpu::WGPUContext* context;  // borrowed; handed to drawables
-  bool selected = false;                  // driven by the graph's selectNode only
-  int id;                                 // editor id, unique among nodes and pins
-  std::string name;                       // title
-  std::vector<Pin> inputs;                // declaration order, fixed after construction
-  std::vector<Pin> outputs;               // declaration order, fixed after construction
-  glm::vec4 color;                        // header colour
+  bool selected = false;     // driven by the graph's selectNode only
+  int id;                    // editor id, unique among nodes and pins
+  std::string name;          // title
+  std::vector<Pin> inputs;   // declaration order, fixed after construction
+  std::vector<Pin> outputs;  // declaration order, fixed after construction
+  glm::vec4 color;           // header colour
 
-  Node(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color);
+  Node(int id, std::string name, glm::vec4 color);
   // Pins point back at their node and links point at pins: a node never moves.
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;

@@ -4,7 +4,7 @@
 //
 // A test or the editor drives it like this:
 //
-//   NodeGraph graph(context);
+//   NodeGraph graph;
 //   graph.addNode<MeshNode>();                 // the first node added is the root, never removed
 //   auto* ramp = graph.addNode<ValueRampNode>();  // queues a link root."mesh" -> ramp."mesh"
 //   graph.flushPendingLinks();                 // inserts it (and selects ramp)
@@ -44,13 +44,13 @@ struct PendingLink {
 
 class NodeGraph {
  public:
-  explicit NodeGraph(norvale::webgpu::WGPUContext* context);
+  NodeGraph();
   NodeGraph(const NodeGraph&) = delete;
   NodeGraph& operator=(const NodeGraph&) = delete;
   // Calls shutdown on every node in vertex order, then destroys the nodes.
   ~NodeGraph();
 
-  // Constructs T(nextId, context, extra...) in a new vertex. The first node added becomes the
+  // Constructs T(nextId, extra...) in a new vertex. The first node added becomes the
   // root node (the mesh node); every later node whose "mesh" input matches the root's "mesh"
   // output gets a pending link from it, inserted by flushPendingLinks.
   template <class T, class... Extra>
@@ -120,7 +120,6 @@ class NodeGraph {
   bool reaches(NodeVertex from, NodeVertex to) const;
 
   NodeGraphStorage nodes;
-  norvale::webgpu::WGPUContext* context;
   Node* root = nullptr;
   Node* selected = nullptr;
   std::deque<PendingLink> pending;
@@ -140,7 +139,7 @@ T* NodeGraph::addNode(Extra&&... extra) {
   // Built before its vertex exists, so a throwing constructor leaves the graph untouched.
   const std::optional<int> reused = std::exchange(reusedFirstId, std::nullopt);
   int reusedIds = reused.value_or(0);
-  auto owned = std::make_unique<T>(reused ? reusedIds : nextId, context, std::forward<Extra>(extra)...);
+  auto owned = std::make_unique<T>(reused ? reusedIds : nextId, std::forward<Extra>(extra)...);
   T* node = owned.get();
   nodes[boost::add_vertex(nodes)] = std::move(owned);
   if (!root) {

@@ -5,7 +5,7 @@
 // Ctrl+Shift+S) starts, opens and saves project files (project/project_file.h); "Edit" (and Ctrl+Z,
 // Ctrl+Shift+Z, Ctrl+Y) undoes and redoes every edit (node/history.h).
 //
-//   NodeView view(&context, &camera, WindowInput::get());   // subscribes to window resizes
+//   NodeView view(NodeMenuContext{&camera, &WindowInput::get(), textureSaver});   // subscribes to resizes
 //   view.init();                                             // after the GUI context exists
 //   every frame, inside the GUI frame: view.evaluate(); view.draw(); program.setDrawable(view.selectedDrawable());
 //   at exit: view.release();
@@ -21,21 +21,19 @@
 #include "mesh/mesh_load.h"
 #include "node/history.h"
 #include "node/node_graph.h"
-#include "project/project_file.h"
+#include "node/node_menu_context.h"
 #include "node_editor/node_editor.h"
+#include "project/project_file.h"
 #include "window/events.h"
 #include "window/observer.h"
-
-class Camera;
-class IWindowInput;
 
 class NodeView : public Observer<WindowResizeEvent> {
  public:
   using Clock = std::chrono::steady_clock;
 
+  // lent goes to the nodes the view creates; its input must be set (the view follows window resizes).
   // `clock` times the recovery copies (tests pass their own).
-  NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input,
-           std::function<Clock::time_point()> clock = &Clock::now);
+  explicit NodeView(NodeMenuContext lent, std::function<Clock::time_point()> clock = &Clock::now);
   // Unsubscribes, then shuts down and destroys every node.
   ~NodeView() override;
   NodeView(const NodeView&) = delete;
@@ -178,14 +176,12 @@ class NodeView : public Observer<WindowResizeEvent> {
   void handleLinkDeletion();
   void handleSelection();
 
-  norvale::webgpu::WGPUContext* context;
   std::unique_ptr<NodeGraph> nodes;
   Node* rootNode = nullptr;
   Node* createdNode = nullptr;
   norvale::node_editor::NodeId contextNodeId;
   norvale::node_editor::LinkId contextLinkId;
-  Camera* camera;  // for nodes that follow the 3D view (painting); the graph hands nodes the GPU context
-  IWindowInput* input;
+  NodeMenuContext lent;  // what nodes the view creates follow the 3D view with (painting), and save textures with
   std::unique_ptr<norvale::node_editor::EditorContext> editor;
   bool firstFrame = true;
   // While set, selecting a node adds it to the editor's selection instead of replacing it.

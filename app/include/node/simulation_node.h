@@ -31,8 +31,7 @@ class HalfEdgeMesh;
 class SimulationNode : public Node {
  public:
   // `keepsRuns`: whether a project can keep this node's run (SimulationParams).
-  SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color,
-                 bool keepsRuns = true);
+  SimulationNode(int id, std::string name, glm::vec4 color, bool keepsRuns = true);
   // Stops the worker; concrete classes stop it in their own destructor already, before their
   // members go.
   ~SimulationNode() override;

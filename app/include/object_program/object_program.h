@@ -4,7 +4,8 @@
 // drawable of that topology (no shader compilation on a change of selection); it rebuilds its
 // size-dependent objects after a resize.
 //
-//   ObjectProgram program(context, camera, WindowInput::get());   // subscribes to window resizes
+//   GpuDrawables gpu(context);
+//   ObjectProgram program(context, gpu, camera, WindowInput::get());   // subscribes to window resizes
 //   program.init(nullptr);
 //   program.setGuiRecorder([&](WGPURenderPassEncoder pass, std::uint32_t w, std::uint32_t h) {
 //     gui.render(ImGui::GetDrawData(), pass, w, h);
@@ -29,6 +30,7 @@
 #include "window/observer.h"
 
 class Camera;
+class GpuDrawables;
 class IDrawable;
 class IWindowInput;
 
@@ -43,16 +45,17 @@ class ObjectProgram : public Observer<WindowResizeEvent> {
   // Records the GUI into the second pass, which keeps the 3D image; given the target's size in texels.
   using GuiRecorder = std::function<void(WGPURenderPassEncoder, std::uint32_t width, std::uint32_t height)>;
 
-  ObjectProgram(webgpu::WGPUContext& context, Camera& camera, IWindowInput& input);
+  // drawables holds the uploads of what is drawn and must outlive the program.
+  ObjectProgram(webgpu::WGPUContext& context, GpuDrawables& drawables, Camera& camera, IWindowInput& input);
   ~ObjectProgram() override;
   ObjectProgram(const ObjectProgram&) = delete;
   ObjectProgram& operator=(const ObjectProgram&) = delete;
 
   // Creates the uniform buffers, bindings, pipeline and depth texture at the last received window size.
-  void init(IDrawable* drawable);
+  void init(const IDrawable* drawable);
   // Takes the pipeline for the drawable's topology, building it only the first time that topology is
   // seen; setting the same drawable every frame costs nothing. Null draws nothing.
-  void setDrawable(IDrawable* drawable);
+  void setDrawable(const IDrawable* drawable);
   void setGuiRecorder(GuiRecorder recorder) { guiRecorder = std::move(recorder); }
 
   // Renders into the window's current image and presents it, applies a pending resize, then writes the
@@ -97,7 +100,8 @@ class ObjectProgram : public Observer<WindowResizeEvent> {
   int width = 0;
   int height = 0;
   bool resizePending = false;
-  IDrawable* drawable = nullptr;
+  GpuDrawables* drawables;
+  const IDrawable* drawable = nullptr;
   WGPUBindGroup uniformBindGroup = nullptr;
   WGPUBindGroupLayout bindGroupLayout = nullptr;
   Uniforms uniforms;

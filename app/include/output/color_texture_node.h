@@ -7,20 +7,22 @@
 #include <cstdint>
 
 #include "output/mesh_colors_output_node.h"
-#include "output/texture_exporter.h"
+#include "output/texture_saver.h"
 
 class ColorTextureNode : public MeshColorsOutputNode {
  public:
   // The sizes offered, in pixels per side.
   static constexpr std::array<std::int32_t, 5> sizes = {256, 512, 1024, 2048, 4096};
 
-  ColorTextureNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  // Without a saver maker (no window, so no GPU to render with) "Save" explains that it cannot save.
+  explicit ColorTextureNode(int& nextId, const TextureSaverMaker& makeSaver = {});
 
-  // Starts saving the drawable to pngPathFor(path); nothing without a drawable. Whether it started.
+  // Starts saving the drawable to pngPathFor(path); nothing without a drawable or a saver. Whether
+  // it started.
   bool save();
-  bool isSaving() const { return exporter.isSaving(); }
-  // While a save is in flight, soon: its steps arrive as GPU callbacks, which only a frame delivers
-  // (WGPUContext::processEvents), so the loop must not sleep until input.
+  bool isSaving() const { return saver && saver->isSaving(); }
+  // While a save is in flight, soon: its steps arrive as GPU callbacks, which only a frame delivers,
+  // so the loop must not sleep until input.
   std::optional<std::chrono::steady_clock::time_point> nextChange(
       std::chrono::steady_clock::time_point now) const override;
 
@@ -35,5 +37,5 @@ class ColorTextureNode : public MeshColorsOutputNode {
   bool canSave() const override { return !isSaving(); }
 
   // Reports into status, which the base holds; goes before the drawable it may still be rendering.
-  TextureExporter exporter;
+  std::unique_ptr<ITextureSaver> saver;
 };

@@ -12,7 +12,7 @@ std::string plyPathFor(const std::string& path);
 
 class ColoredMeshNode : public MeshColorsOutputNode {
  public:
-  ColoredMeshNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit ColoredMeshNode(int& nextId);
 
   // Writes the mesh with the drawable's colours to plyPathFor(path) and records the outcome in
   // status. Returns the PLY status code; without a drawable nothing happens and kPlyFileNotOpen is

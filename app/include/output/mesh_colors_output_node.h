@@ -44,7 +44,7 @@ class MeshColorsOutputNode : public PerVertexNode {
 
  protected:
   // Declares the inputs "mesh" and "vertex colors".
-  MeshColorsOutputNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title, glm::vec4 color);
+  MeshColorsOutputNode(int& nextId, std::string title, glm::vec4 color);
 
   std::unique_ptr<ColoredMeshDrawable> coloredDrawable;
   std::shared_ptr<const Mesh> mesh;  // the mesh of the drawable, shared with the input pin

@@ -10,7 +10,7 @@
 // Plain code without a GUI: the view hands in the editor's node positions and takes back a graph.
 //
 //   std::string problem = saveProject(projectPath("petal"), graph, positions);  // empty on success
-//   ProjectLoad opened = loadProject(projectPath("petal"), context);
+//   ProjectLoad opened = loadProject(projectPath("petal"), NodeMenuContext{});
 //   if (opened.graph) { /* replace the open graph; show opened.message if any */ } else { /* show opened.message */ }
 #pragma once
 
@@ -62,8 +62,7 @@ std::string formatProject(NodeGraph& graph, const NodePositions& positions, cons
 // `preloaded`, when given, is the outcome of loading the file projectCustomMesh names, done ahead (in
 // the background): the Mesh node takes it instead of loading the file again.
 ProjectLoad parseProject(std::string_view text, const std::filesystem::path& projectFolder,
-                         norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent = {},
-                         MeshLoadOutcome* preloaded = nullptr);
+                         const NodeMenuContext& lent = {}, MeshLoadOutcome* preloaded = nullptr);
 
 // The PLY file a project text's Mesh node loads when it names one (not a preset), as parseProject
 // resolves it; nothing for a preset or a text that is no project.
@@ -84,10 +83,8 @@ std::filesystem::path recoveryPath(const std::filesystem::path& projectFile);
 std::optional<std::string> readProjectText(const std::filesystem::path& path, std::string& problem);
 
 // parseProject of the text of the file at `path`; every message starts with the file's name.
-ProjectLoad parseProjectFile(const std::filesystem::path& path, std::string_view text,
-                             norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent = {},
+ProjectLoad parseProjectFile(const std::filesystem::path& path, std::string_view text, const NodeMenuContext& lent = {},
                              MeshLoadOutcome* preloaded = nullptr);
 
 // Reads and parses the file; every message starts with the file's name.
-ProjectLoad loadProject(const std::filesystem::path& path, norvale::webgpu::WGPUContext* context,
-                        const NodeMenuContext& lent = {});
+ProjectLoad loadProject(const std::filesystem::path& path, const NodeMenuContext& lent = {});

@@ -17,22 +17,22 @@ template <class T>
 class ReactionDiffusionDrawable : public MeshColorDrawable {
  public:
   // model and state are the node's handles; the node outlives the drawable. Ends with one refresh.
-  ReactionDiffusionDrawable(norvale::webgpu::WGPUContext* context, const std::shared_ptr<ReactionDiffusion<T>>& model,
+  ReactionDiffusionDrawable(const std::shared_ptr<ReactionDiffusion<T>>& model,
                             const std::shared_ptr<const ReactionDiffusionState>& state, Mesh* mesh)
-      : MeshColorDrawable(context, mesh, kReactionBaseColor),
+      : MeshColorDrawable(mesh, kReactionBaseColor),
         model(model),
         state(state),
-        vertexColors(mesh->elements.vertices().size(), kReactionBaseColor) {
-    refresh(context);
+        vertexColors(mesh_->elements.vertices().size(), kReactionBaseColor) {
+    refresh();
   }
 
   // Linear in the attribute count; allocates nothing.
-  void refresh(norvale::webgpu::WGPUContext* context) override {
+  void refresh() override {
     if (model && state && state->u.size() == vertexColors.size()) {
       T::computeColors(model->params(), state->u, state->v, state->uRange, state->vRange, vertexColors);
-      spreadVertexColors(mesh->elements, vertexColors, colors);
+      spreadVertexColors(mesh_->elements, vertexColors, colors_);
     }
-    MeshColorDrawable::refresh(context);
+    MeshColorDrawable::refresh();
   }
 
  private:

@@ -27,9 +27,8 @@ class ReactionDiffusionNode : public ModelSimulationNode<ReactionDiffusion<T>, R
   using Base = ModelSimulationNode<ReactionDiffusion<T>, ReactionDiffusionState>;
 
  public:
-  ReactionDiffusionNode(int& nextId, norvale::webgpu::WGPUContext* context)
-      : Base(context, nextId++, std::string("Reaction-diffusion:\n") + T::title,
-             nodeColor(NodeCategory::ReactionDiffusion)) {
+  explicit ReactionDiffusionNode(int& nextId)
+      : Base(nextId++, std::string("Reaction-diffusion:\n") + T::title, nodeColor(NodeCategory::ReactionDiffusion)) {
     params.start.entry("seed").commit(freshSeed());
     this->declarePins(nextId,
                       {{"mesh", PinType::Mesh},
@@ -126,8 +125,7 @@ void ReactionDiffusionNode<T>::resetModel(Mesh* mesh, bool meshChanged, std::vec
     this->stateWasResumed(opened->iterations);
   }
   if (!colorsDrawable || meshChanged) {
-    colorsDrawable =
-        std::make_unique<ReactionDiffusionDrawable<T>>(this->context, this->model, this->shownState(), mesh);
+    colorsDrawable = std::make_unique<ReactionDiffusionDrawable<T>>(this->model, this->shownState(), mesh);
   }
   this->updateOutputVersions();
   if (this->playsOnReset()) {

@@ -13,12 +13,11 @@ class SelectionDrawable : public MeshColorDrawable {
 
   // Borrows the selection and the parameters from the node, which outlive the drawable. Refreshes
   // once, so the drawable is complete when constructed.
-  SelectionDrawable(norvale::webgpu::WGPUContext* context, const VertexSet& selection, Mesh* mesh,
-                    const SelectionParams& params);
+  SelectionDrawable(const VertexSet& selection, Mesh* mesh, const SelectionParams& params);
 
   bool isWireframe() const override { return params.wireframe(); }
-  // Recolours every vertex from the current selection and uploads the colours.
-  void refresh(norvale::webgpu::WGPUContext* context) override;
+  // Recolours every vertex from the current selection.
+  void refresh() override;
 
  private:
   const VertexSet& selection;

@@ -30,7 +30,7 @@ class SelectionNode : public PerVertexNode {
 
  protected:
   // Declares "mesh", the values input named valuesPin, "vertex selection" and "mask".
-  SelectionNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title, std::string valuesPin);
+  SelectionNode(int& nextId, std::string title, std::string valuesPin);
 
   virtual SelectionParams& selectionParams() = 0;
   // A computed model over the inputs, which have matching sizes.

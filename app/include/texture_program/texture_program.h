@@ -4,8 +4,8 @@
 //
 //   TextureProgram program(&context);
 //   program.init(512);
-//   if (program.generate(drawable, 1024) == TextureProgram::kDone) { ... map program.readbackBuffer() ... }
-//   program.release();   // by the owner, before it goes
+//   if (program.generate(gpuDrawables.sync(drawable), 1024) == TextureProgram::kDone) { ... map
+//   program.readbackBuffer() ... } program.release();   // by the owner, before it goes
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@
 
 #include "buffer/buffer.h"
 #include "buffer/texture.h"
-#include "node/drawable.h"
+#include "drawable_gpu/gpu_drawables.h"
 #include "webgpu/webgpu_api.h"
 
 namespace norvale::webgpu {
@@ -36,7 +36,7 @@ class TextureProgram {
   // Clears the texture to (0, 0, 0, 0), draws the drawable's triangles at their texture coordinates,
   // copies the texture into the read-back buffer and submits. kMissingAttributes when the drawable has
   // no uv or colour buffer, kNotInitialised before init.
-  int generate(IDrawable& drawable, std::uint32_t size);
+  int generate(const DrawBuffers& drawable, std::uint32_t size);
   // Releases the pipeline, texture and read-back buffer; init may run again afterwards.
   void release();
 

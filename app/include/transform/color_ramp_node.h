@@ -14,7 +14,7 @@ class ColorRampDrawable : public VertexColorsDrawable {
 class ColorRampNode : public RampNode<Color3Value> {
  public:
   // Two dark grey stops at 0 and 0.5, labelled "color 0" and "color 1".
-  ColorRampNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit ColorRampNode(int& nextId);
 
  protected:
   std::unique_ptr<IDrawable> makeDrawable(const std::vector<glm::vec3>* output, Mesh* mesh) override;

@@ -11,7 +11,7 @@
 
 class MultiplyNode : public Node {
  public:
-  MultiplyNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit MultiplyNode(int& nextId);
 
   // Needs "mesh", "vertex values a" and "vertex values b", each of one value per mesh vertex; without
   // any of them, or with another count (inputProblem says which), the output and the drawable go. The

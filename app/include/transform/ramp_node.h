@@ -35,8 +35,8 @@ class RampNode : public PerVertexNode {
 
  protected:
   // Declares "mesh", "vertex values" and the output; stop values are labelled valueName.
-  RampNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title, NodeCategory category,
-           PinDeclaration output, std::string valueName, Value defaultValue);
+  RampNode(int& nextId, std::string title, NodeCategory category, PinDeclaration output, std::string valueName,
+           Value defaultValue);
 
   // The drawable showing output (the ramp's, which outlives it) on mesh.
   virtual std::unique_ptr<IDrawable> makeDrawable(const std::vector<Value>* output, Mesh* mesh) = 0;

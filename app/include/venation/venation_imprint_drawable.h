@@ -10,8 +10,8 @@
 
 class VenationImprintDrawable : public VertexValuesDrawable {
  public:
-  VenationImprintDrawable(norvale::webgpu::WGPUContext* context, std::shared_ptr<const VenationImprint> imprint,
-                          Mesh* mesh, const VenationImprintParams& params);
+  VenationImprintDrawable(std::shared_ptr<const VenationImprint> imprint, Mesh* mesh,
+                          const VenationImprintParams& params);
 
   bool isWireframe() const override { return params.wireframe(); }
 

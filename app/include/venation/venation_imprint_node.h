@@ -15,7 +15,7 @@
 
 class VenationImprintNode : public Node {
  public:
-  VenationImprintNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit VenationImprintNode(int& nextId);
 
   // Needs "mesh" and a "venation" grown on that mesh (else inputProblem says why); otherwise
   // publishes nothing and drops the imprint and the drawable.

@@ -21,7 +21,7 @@
 
 class VenationNode : public SimulationNode {
  public:
-  VenationNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit VenationNode(int& nextId);
   ~VenationNode() override;
 
   // Needs "mesh" and a non-empty "root vertices" with at least one usable root; otherwise the

@@ -9,7 +9,7 @@
 class PaintDrawable : public VertexValuesDrawable {
  public:
   // Shows paint's weights; paint, mesh and params must outlive the drawable.
-  PaintDrawable(norvale::webgpu::WGPUContext* context, const Paint& paint, Mesh* mesh, const PaintParams& params);
+  PaintDrawable(const Paint& paint, Mesh* mesh, const PaintParams& params);
 
   float getMaxValue() const override { return params.maximum(); }
   bool isWireframe() const override { return params.wireframe(); }

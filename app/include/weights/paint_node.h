@@ -27,8 +27,7 @@ class PaintNode : public Node {
 
   // camera and input (the 3D view's) must outlive the node; clock is read once a frame by the
   // debounce (tests pass their own).
-  PaintNode(int& nextId, norvale::webgpu::WGPUContext* context, Camera& camera, IWindowInput& input,
-            std::function<Clock::time_point()> clock = &Clock::now);
+  PaintNode(int& nextId, Camera& camera, IWindowInput& input, std::function<Clock::time_point()> clock = &Clock::now);
   ~PaintNode() override;
 
   // Starts or stops painting with the selection.

@@ -5,8 +5,8 @@
 #include "node/input_update.h"
 #include "node/node_color.h"
 
-DiffusionNode::DiffusionNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : ModelSimulationNode(context, nextId++, "Diffusion", nodeColor(NodeCategory::Diffusion)) {
+DiffusionNode::DiffusionNode(int& nextId)
+    : ModelSimulationNode(nextId++, "Diffusion", nodeColor(NodeCategory::Diffusion)) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {"concentrations", PinType::VertexValues}},
               {{"concentrations", PinType::VertexValues}});
 }
@@ -43,7 +43,7 @@ void DiffusionNode::evaluate(InputUpdate& update) {
     stateWasResumed(opened->iterations);
   }
   if (!valuesDrawable || meshChanged) {
-    valuesDrawable = std::make_unique<DiffusionDrawable>(context, shownState(), mesh);
+    valuesDrawable = std::make_unique<DiffusionDrawable>(shownState(), mesh);
   }
   updateOutputVersions();
   if (playsOnReset()) {

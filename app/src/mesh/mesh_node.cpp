@@ -14,8 +14,8 @@ constexpr std::chrono::milliseconds kProgressRedraw{50};
 
 }  // namespace
 
-MeshNode::MeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : Node(context, nextId++, "Mesh", nodeColor(NodeCategory::Mesh)), dataDirectory((dataFolder() / "").string()) {
+MeshNode::MeshNode(int& nextId)
+    : Node(nextId++, "Mesh", nodeColor(NodeCategory::Mesh)), dataDirectory((dataFolder() / "").string()) {
   declarePins(nextId, {}, {{"mesh", PinType::Mesh}});
   load();
 }
@@ -96,7 +96,6 @@ bool MeshNode::finishLoad(MeshLoadOutcome outcome, bool custom, const std::strin
     status.set(false, std::move(outcome.failure));
     return false;
   }
-  outcome.mesh->upload(*context);
   mesh = std::move(outcome.mesh);
   outputs[0].data = mesh;
   shownCustomPath = custom ? path : std::string();

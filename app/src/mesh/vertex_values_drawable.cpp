@@ -2,20 +2,20 @@
 
 #include "mesh/vertex_colors.h"
 
-VertexValuesDrawable::VertexValuesDrawable(norvale::webgpu::WGPUContext* context, const std::vector<float>* values,
-                                           Mesh* mesh, bool useFixedMaximum, glm::vec3 lowColor, glm::vec3 highColor)
-    : MeshColorDrawable(context, mesh, lowColor),
+VertexValuesDrawable::VertexValuesDrawable(const std::vector<float>* values, Mesh* mesh, bool useFixedMaximum,
+                                           glm::vec3 lowColor, glm::vec3 highColor)
+    : MeshColorDrawable(mesh, lowColor),
       values(values),
       useFixedMaximum(useFixedMaximum),
       lowColor(lowColor),
       highColor(highColor) {
-  VertexValuesDrawable::refresh(context);
+  VertexValuesDrawable::refresh();
 }
 
-void VertexValuesDrawable::refresh(norvale::webgpu::WGPUContext* context) {
+void VertexValuesDrawable::refresh() {
   if (values != nullptr) {
     const float maximum = useFixedMaximum ? getMaxValue() : largestValue(*values);
-    colorByValue(mesh->elements, *values, maximum, lowColor, highColor, colors);
+    colorByValue(mesh_->elements, *values, maximum, lowColor, highColor, colors_);
   }
-  MeshColorDrawable::refresh(context);
+  MeshColorDrawable::refresh();
 }

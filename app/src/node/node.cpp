@@ -7,8 +7,7 @@
 #include "node/parameter_group.h"
 #include "node/version.h"
 
-Node::Node(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color)
-    : context(context), id(id), name(std::move(name)), color(color) {}
+Node::Node(int id, std::string name, glm::vec4 color) : id(id), name(std::move(name)), color(color) {}
 
 Node::~Node() = default;
 
@@ -52,7 +51,7 @@ void Node::update(const std::vector<Link*>& inputLinks) {
   // Re-versioned within this update, so downstream nodes updating later in the frame see it.
   updateOutputVersions();
   if (IDrawable* shown = drawable(); shown && (selected || !updatesDrawableOnlyWhenSelected())) {
-    shown->refresh(context);
+    shown->refresh();
   }
 }
 

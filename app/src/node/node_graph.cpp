@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-NodeGraph::NodeGraph(norvale::webgpu::WGPUContext* context) : context(context) {}
+NodeGraph::NodeGraph() = default;
 
 NodeGraph::~NodeGraph() {
   for (NodeVertex vertex : boost::make_iterator_range(boost::vertices(nodes))) {

@@ -6,9 +6,8 @@
 #include "node/input_update.h"
 #include "node/version.h"
 
-SimulationNode::SimulationNode(norvale::webgpu::WGPUContext* context, int id, std::string name, glm::vec4 color,
-                               bool keepsRuns)
-    : Node(context, id, std::move(name), color), simulationParams(keepsRuns) {}
+SimulationNode::SimulationNode(int id, std::string name, glm::vec4 color, bool keepsRuns)
+    : Node(id, std::move(name), color), simulationParams(keepsRuns) {}
 
 SimulationNode::~SimulationNode() {
   stop();

@@ -4,14 +4,15 @@
 
 #include <array>
 #include <cassert>
+#include <stdexcept>
 
 #include "mesh/mesh_node.h"
-#include "project/node_menu.h"
 #include "node/pin.h"
 #include "node_view_edits.h"
 #include "node_view_opening.h"
 #include "panel/node_body.h"
 #include "panel/node_panel.h"
+#include "project/node_menu.h"
 #include "window/dpi_handler.h"
 #include "window/input_source.h"
 
@@ -35,15 +36,15 @@ int plain(std::uint64_t id) {
 
 }  // namespace
 
-NodeView::NodeView(norvale::webgpu::WGPUContext* context, Camera* camera, IWindowInput& input,
-                   std::function<Clock::time_point()> clock)
-    : context(context),
-      nodes(std::make_unique<NodeGraph>(context)),
-      camera(camera),
-      input(&input),
+NodeView::NodeView(NodeMenuContext lentToNodes, std::function<Clock::time_point()> clock)
+    : nodes(std::make_unique<NodeGraph>()),
+      lent(std::move(lentToNodes)),
       watch(std::make_unique<EditWatch>()),
       clock(std::move(clock)) {
-  input.windowResize().subscribe(this);
+  if (lent.input == nullptr) {
+    throw std::invalid_argument("The node view needs the window's input.");
+  }
+  lent.input->windowResize().subscribe(this);
   followSelection();
 }
 
@@ -61,7 +62,7 @@ void NodeView::followSelection() {
 }
 
 NodeView::~NodeView() {
-  input->windowResize().unsubscribe(this);
+  lent.input->windowResize().unsubscribe(this);
 }
 
 void NodeView::init() {
@@ -175,7 +176,7 @@ void NodeView::drawMenuBar() {
     if (ImGui::BeginMenu(menu.title)) {
       for (const NodeMenuItem& item : menu.items) {
         if (ImGui::MenuItem(item.title, nullptr, false, true)) {
-          createdNode = item.add(*nodes, NodeMenuContext{camera, input});
+          createdNode = item.add(*nodes, lent);
           if (createdNode) {
             edits.record(addedNodes({createdNode->id}, std::string("Add ") + item.title));
           }

@@ -64,7 +64,7 @@ glm::vec2 RememberedPlaces::place(int nodeId) const {
 }
 
 Document NodeView::document() {
-  return Document{*nodes, *places, NodeMenuContext{camera, input}};
+  return Document{*nodes, *places, lent};
 }
 
 void NodeView::undo() {
@@ -191,7 +191,7 @@ void NodeView::recordDeletion() {
   }
   // The editor forgets a node as it deletes it: the command takes its place from before.
   RememberedPlaces remembered(*places, watch->deletedPlaces);
-  Document edited{*nodes, remembered, NodeMenuContext{camera, input}};
+  Document edited{*nodes, remembered, lent};
   std::unique_ptr<Command> deletion =
       deletedNodes(edited, std::exchange(watch->deletedNodes, {}), std::exchange(watch->deletedLinks, {}));
   if (deletion) {

@@ -172,7 +172,7 @@ void NodeView::drawPathPopup() {
 }
 
 void NodeView::newProject() {
-  auto fresh = std::make_unique<NodeGraph>(context);
+  auto fresh = std::make_unique<NodeGraph>();
   fresh->addNode<MeshNode>();
   fresh->selectNode(fresh->rootNode());
   replaceGraph(std::move(fresh), {});

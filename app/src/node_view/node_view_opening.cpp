@@ -49,7 +49,7 @@ bool NodeView::openProject(std::string_view typed, bool inBackground) {
     message = "Opening " + path.filename().string() + "...";
     return true;
   }
-  return finishOpening(path, parseProjectFile(path, *text, context, NodeMenuContext{camera, input}));
+  return finishOpening(path, parseProjectFile(path, *text, lent));
 }
 
 bool NodeView::finishOpening(const std::filesystem::path& path, ProjectLoad opened) {
@@ -69,8 +69,7 @@ void NodeView::followOpening() {
   }
   const std::unique_ptr<Opening> done = std::move(opening);
   MeshLoadOutcome outcome = done->job->take();
-  finishOpening(done->file,
-                parseProjectFile(done->file, done->text, context, NodeMenuContext{camera, input}, &outcome));
+  finishOpening(done->file, parseProjectFile(done->file, done->text, lent, &outcome));
 }
 
 std::optional<NodeView::OpeningProgress> NodeView::openingProgress() const {

@@ -87,7 +87,7 @@ void NodeView::drawRecoveryPopup() {
     if (discard) {
       std::error_code ignored;
       fs::remove(copy, ignored);
-    } else if (ProjectLoad opened = loadProject(copy, context, NodeMenuContext{camera, input}); opened.graph) {
+    } else if (ProjectLoad opened = loadProject(copy, lent); opened.graph) {
       const fs::path file = projectFile;
       replaceGraph(std::move(opened.graph), opened.positions);
       projectFile = file;

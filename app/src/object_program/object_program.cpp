@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "camera/camera.h"
+#include "drawable_gpu/gpu_drawables.h"
 #include "node/drawable.h"
 #include "object_program/object_program_shaders.h"
 #include "pipeline/bindings.h"
@@ -43,11 +44,12 @@ void bindWhole(WGPURenderPassEncoder pass, std::uint32_t slot, const webgpu::Buf
 
 }  // namespace
 
-ObjectProgram::ObjectProgram(webgpu::WGPUContext& context, Camera& camera, IWindowInput& input)
+ObjectProgram::ObjectProgram(webgpu::WGPUContext& context, GpuDrawables& drawables, Camera& camera, IWindowInput& input)
     : vertexShaderSource(kObjectVertexShader),
       fragmentShaderSource(kObjectFragmentShader),
       context(&context),
       input(&input),
+      drawables(&drawables),
       camera(&camera) {
   input.windowResize().subscribe(this);
 }
@@ -56,10 +58,10 @@ ObjectProgram::~ObjectProgram() {
   input->windowResize().unsubscribe(this);
 }
 
-void ObjectProgram::init(IDrawable* initialDrawable) {
+void ObjectProgram::init(const IDrawable* initialDrawable) {
   drawable = initialDrawable;
   if (drawable != nullptr) {
-    topology = drawable->getTopology();
+    topology = primitiveTopology(drawable->topology());
   }
   WGPUDevice device = context->getDevice();
 
@@ -132,15 +134,15 @@ WGPURenderPipeline ObjectProgram::pipelineFor(WGPUPrimitiveTopology wanted) {
   return built;
 }
 
-void ObjectProgram::setDrawable(IDrawable* newDrawable) {
-  if (newDrawable == drawable && (newDrawable == nullptr || newDrawable->getTopology() == topology)) {
+void ObjectProgram::setDrawable(const IDrawable* newDrawable) {
+  if (newDrawable == drawable && (newDrawable == nullptr || primitiveTopology(newDrawable->topology()) == topology)) {
     return;
   }
   drawable = newDrawable;
   if (drawable == nullptr) {
     return;
   }
-  topology = drawable->getTopology();
+  topology = primitiveTopology(drawable->topology());
   pipeline = pipelineFor(topology);
 }
 
@@ -186,15 +188,14 @@ WGPUCommandBuffer ObjectProgram::render(WGPUTextureView view, WGPUExtent3D size)
     const float h = std::min(viewport.size.y, float(target.height) - y);
     if (w > 0.0f && h > 0.0f) {
       wgpuRenderPassEncoderSetViewport(pass, x, y, w, h, 0.0f, 1.0f);
-      const webgpu::Buffer positions = drawable->getPositionBuffer();
-      bindWhole(pass, 0, positions);
-      bindWhole(pass, 1, drawable->getNormalBuffer());
-      const std::optional<webgpu::Buffer>& colors = drawable->getColorBuffer();
-      bindWhole(pass, 2, colors ? *colors : positions);
-      const webgpu::Buffer indices = drawable->getIndexBuffer();
-      wgpuRenderPassEncoderSetIndexBuffer(pass, indices.getHandle(), WGPUIndexFormat_Uint32, 0, indices.getSize());
+      const DrawBuffers shown = drawables->sync(*drawable);
+      bindWhole(pass, 0, shown.positions);
+      bindWhole(pass, 1, shown.normals);
+      bindWhole(pass, 2, shown.colors ? *shown.colors : shown.positions);
+      wgpuRenderPassEncoderSetIndexBuffer(pass, shown.indices.getHandle(), WGPUIndexFormat_Uint32, 0,
+                                          shown.indices.getSize());
       wgpuRenderPassEncoderSetBindGroup(pass, 0, uniformBindGroup, 0, nullptr);
-      wgpuRenderPassEncoderDrawIndexed(pass, drawable->getIndexCount(), 1, 0, 0, 0);
+      wgpuRenderPassEncoderDrawIndexed(pass, shown.indexCount, 1, 0, 0, 0);
     }
   }
   wgpuRenderPassEncoderEnd(pass);

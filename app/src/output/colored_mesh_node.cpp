@@ -10,8 +10,8 @@ std::string plyPathFor(const std::string& path) {
   return path + ".ply";
 }
 
-ColoredMeshNode::ColoredMeshNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : MeshColorsOutputNode(nextId, context, "Colored mesh", nodeColor(NodeCategory::Colours)) {}
+ColoredMeshNode::ColoredMeshNode(int& nextId)
+    : MeshColorsOutputNode(nextId, "Colored mesh", nodeColor(NodeCategory::Colours)) {}
 
 int ColoredMeshNode::save() {
   if (!coloredDrawable) {

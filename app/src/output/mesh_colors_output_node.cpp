@@ -2,9 +2,8 @@
 
 #include "node/input_update.h"
 
-MeshColorsOutputNode::MeshColorsOutputNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title,
-                                           glm::vec4 color)
-    : PerVertexNode(context, nextId++, std::move(title), color) {
+MeshColorsOutputNode::MeshColorsOutputNode(int& nextId, std::string title, glm::vec4 color)
+    : PerVertexNode(nextId++, std::move(title), color) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {"vertex colors", PinType::VertexColors}}, {});
 }
 
@@ -18,5 +17,5 @@ void MeshColorsOutputNode::evaluate(InputUpdate& update) {
     return;
   }
   mesh = std::static_pointer_cast<const Mesh>(update.handle("mesh"));
-  coloredDrawable = std::make_unique<ColoredMeshDrawable>(context, colors, meshInput);
+  coloredDrawable = std::make_unique<ColoredMeshDrawable>(colors, meshInput);
 }

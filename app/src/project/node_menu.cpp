@@ -36,6 +36,15 @@ NodeMenuItem paintItem() {
           typeid(PaintNode)};
 }
 
+// "Color texture" renders on the GPU with what the view lends; without it the node cannot save.
+NodeMenuItem colorTextureItem() {
+  return {"Color texture",
+          [](NodeGraph& graph, const NodeMenuContext& lent) -> Node* {
+            return graph.addNode<ColorTextureNode>(lent.textureSaver);
+          },
+          typeid(ColorTextureNode)};
+}
+
 }  // namespace
 
 const std::vector<NodeMenu>& nodeMenus() {
@@ -53,7 +62,7 @@ const std::vector<NodeMenu>& nodeMenus() {
         item<ReactionDiffusionNode<ConstrainedAH>>(ConstrainedAH::title)}},
       {"Transform",
        {item<ColorRampNode>("Color ramp"), item<ValueRampNode>("Value ramp"), item<MultiplyNode>("Multiply")}},
-      {"Output", {item<ColoredMeshNode>("Colored mesh"), item<ColorTextureNode>("Color texture")}},
+      {"Output", {item<ColoredMeshNode>("Colored mesh"), colorTextureItem()}},
   };
   return menus;
 }

@@ -7,8 +7,8 @@
 
 #include "output/color_texture_node.h"
 #include "output/mesh_colors_output_node.h"
+#include "output/seam_padding.h"
 #include "project_parameters.h"
-#include "texture_program/seam_padding.h"
 
 using nlohmann::json;
 

@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "mesh/mesh_node.h"
+#include "node/simulation_node.h"
 #include "project/node_menu.h"
 #include "project/project_file.h"
-#include "node/simulation_node.h"
 #include "project_node_data.h"
 #include "project_outputs.h"
 #include "project_parameters.h"
@@ -46,9 +46,8 @@ std::optional<fs::path> customMesh(const json& source, const fs::path& projectFo
 
 class ProjectReader {
  public:
-  ProjectReader(const fs::path& projectFolder, norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent,
-                MeshLoadOutcome* preloaded)
-      : projectFolder(projectFolder), lent(lent), preloaded(preloaded), graph(std::make_unique<NodeGraph>(context)) {}
+  ProjectReader(const fs::path& projectFolder, const NodeMenuContext& lent, MeshLoadOutcome* preloaded)
+      : projectFolder(projectFolder), lent(lent), preloaded(preloaded), graph(std::make_unique<NodeGraph>()) {}
 
   ProjectLoad read(const json& project) {
     readVersion(project);
@@ -234,10 +233,10 @@ std::string parseProblem(const json::exception& error) {
 
 }  // namespace
 
-ProjectLoad parseProject(std::string_view text, const fs::path& projectFolder, norvale::webgpu::WGPUContext* context,
-                         const NodeMenuContext& lent, MeshLoadOutcome* preloaded) {
+ProjectLoad parseProject(std::string_view text, const fs::path& projectFolder, const NodeMenuContext& lent,
+                         MeshLoadOutcome* preloaded) {
   try {
-    return ProjectReader(projectFolder, context, lent, preloaded).read(json::parse(text));
+    return ProjectReader(projectFolder, lent, preloaded).read(json::parse(text));
   } catch (const json::parse_error& error) {
     return ProjectLoad{nullptr, {}, "not a project file (" + parseProblem(error) + ")"};
   } catch (const json::exception& error) {
@@ -267,20 +266,20 @@ std::optional<std::string> readProjectText(const fs::path& path, std::string& pr
   return std::move(text).str();
 }
 
-ProjectLoad parseProjectFile(const fs::path& path, std::string_view text, norvale::webgpu::WGPUContext* context,
-                             const NodeMenuContext& lent, MeshLoadOutcome* preloaded) {
-  ProjectLoad load = parseProject(text, fs::absolute(path).parent_path(), context, lent, preloaded);
+ProjectLoad parseProjectFile(const fs::path& path, std::string_view text, const NodeMenuContext& lent,
+                             MeshLoadOutcome* preloaded) {
+  ProjectLoad load = parseProject(text, fs::absolute(path).parent_path(), lent, preloaded);
   if (!load.message.empty()) {
     load.message = path.filename().string() + ": " + load.message;
   }
   return load;
 }
 
-ProjectLoad loadProject(const fs::path& path, norvale::webgpu::WGPUContext* context, const NodeMenuContext& lent) {
+ProjectLoad loadProject(const fs::path& path, const NodeMenuContext& lent) {
   std::string problem;
   const std::optional<std::string> text = readProjectText(path, problem);
   if (!text) {
     return ProjectLoad{nullptr, {}, problem};
   }
-  return parseProjectFile(path, *text, context, lent);
+  return parseProjectFile(path, *text, lent);
 }

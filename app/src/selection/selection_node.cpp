@@ -5,10 +5,8 @@
 #include "node/node_color.h"
 #include "node/version.h"
 
-SelectionNode::SelectionNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title,
-                             std::string valuesPin)
-    : PerVertexNode(context, nextId++, std::move(title), nodeColor(NodeCategory::Selection)),
-      valuesPin(std::move(valuesPin)) {
+SelectionNode::SelectionNode(int& nextId, std::string title, std::string valuesPin)
+    : PerVertexNode(nextId++, std::move(title), nodeColor(NodeCategory::Selection)), valuesPin(std::move(valuesPin)) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {this->valuesPin, PinType::VertexValues}},
               {{"vertex selection", PinType::VertexSelection}, {"mask", PinType::VertexValues}});
 }
@@ -29,7 +27,7 @@ void SelectionNode::evaluate(InputUpdate& update) {
   }
   selectionModel = makeModel(std::shared_ptr<const HalfEdgeMesh>(update.handle("mesh"), &mesh->elements),
                              std::shared_ptr<const std::vector<float>>(update.handle(valuesPin), values));
-  selectionDrawable = std::make_unique<SelectionDrawable>(context, selectionModel->selection, mesh, selectionParams());
+  selectionDrawable = std::make_unique<SelectionDrawable>(selectionModel->selection, mesh, selectionParams());
   outputs[0].data = PinData(selectionModel, &selectionModel->selection);
   outputs[1].data = PinData(selectionModel, &selectionModel->mask);
 }

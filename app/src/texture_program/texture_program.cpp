@@ -64,8 +64,8 @@ void TextureProgram::releaseTargets() {
   textureSize = 0;
 }
 
-int TextureProgram::generate(IDrawable& drawable, std::uint32_t size) {
-  if (!drawable.getUvBuffer() || !drawable.getColorBuffer()) {
+int TextureProgram::generate(const DrawBuffers& drawable, std::uint32_t size) {
+  if (!drawable.uvs || !drawable.colors) {
     return kMissingAttributes;
   }
   if (!initialised) {
@@ -88,14 +88,14 @@ int TextureProgram::generate(IDrawable& drawable, std::uint32_t size) {
   WGPUCommandEncoder encoder = norvale::webgpu::createCommandEncoder(*context);
   WGPURenderPassEncoder pass = wgpuCommandEncoderBeginRenderPass(encoder, &renderPass);
   wgpuRenderPassEncoderSetPipeline(pass, pipeline);
-  const Buffer uvs = *drawable.getUvBuffer();
-  const Buffer colors = *drawable.getColorBuffer();
+  const Buffer uvs = *drawable.uvs;
+  const Buffer colors = *drawable.colors;
   wgpuRenderPassEncoderSetVertexBuffer(pass, 0, uvs.getHandle(), 0, wgpuBufferGetSize(uvs.getHandle()));
   wgpuRenderPassEncoderSetVertexBuffer(pass, 1, colors.getHandle(), 0, wgpuBufferGetSize(colors.getHandle()));
-  const Buffer indices = drawable.getIndexBuffer();
+  const Buffer indices = drawable.indices;
   wgpuRenderPassEncoderSetIndexBuffer(pass, indices.getHandle(), WGPUIndexFormat_Uint32, 0,
                                       wgpuBufferGetSize(indices.getHandle()));
-  wgpuRenderPassEncoderDrawIndexed(pass, drawable.getIndexCount(), 1, 0, 0, 0);
+  wgpuRenderPassEncoderDrawIndexed(pass, drawable.indexCount, 1, 0, 0, 0);
   wgpuRenderPassEncoderEnd(pass);
   wgpuRenderPassEncoderRelease(pass);
 

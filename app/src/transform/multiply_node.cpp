@@ -14,8 +14,7 @@ const glm::vec3 kLow(0.15f, 0.15f, 0.15f);
 const glm::vec3 kHigh(1.0f, 0.0f, 0.0f);
 }  // namespace
 
-MultiplyNode::MultiplyNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : Node(context, nextId++, "Multiply", nodeColor(NodeCategory::Values)) {
+MultiplyNode::MultiplyNode(int& nextId) : Node(nextId++, "Multiply", nodeColor(NodeCategory::Values)) {
   declarePins(
       nextId,
       {{"mesh", PinType::Mesh}, {"vertex values a", PinType::VertexValues}, {"vertex values b", PinType::VertexValues}},
@@ -48,7 +47,7 @@ void MultiplyNode::evaluate(InputUpdate& update) {
   }
   std::transform(a->begin(), a->end(), b->begin(), output->begin(), std::multiplies<float>());
   if (!valuesDrawable || meshChanged) {
-    valuesDrawable = std::make_unique<VertexValuesDrawable>(context, output.get(), mesh, false, kLow, kHigh);
+    valuesDrawable = std::make_unique<VertexValuesDrawable>(output.get(), mesh, false, kLow, kHigh);
   }
 }
 

@@ -4,10 +4,9 @@
 #include "node/version.h"
 
 template <class T>
-RampNode<T>::RampNode(int& nextId, norvale::webgpu::WGPUContext* context, std::string title, NodeCategory category,
-                      PinDeclaration output, std::string valueName, Value defaultValue)
-    : PerVertexNode(context, nextId++, std::move(title), nodeColor(category)),
-      params(std::move(valueName), defaultValue) {
+RampNode<T>::RampNode(int& nextId, std::string title, NodeCategory category, PinDeclaration output,
+                      std::string valueName, Value defaultValue)
+    : PerVertexNode(nextId++, std::move(title), nodeColor(category)), params(std::move(valueName), defaultValue) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {"vertex values", PinType::VertexValues}}, {std::move(output)});
 }
 

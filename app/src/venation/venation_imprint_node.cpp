@@ -5,8 +5,8 @@
 #include "node/node_color.h"
 #include "node/version.h"
 
-VenationImprintNode::VenationImprintNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : Node(context, nextId++, "Venation imprint", nodeColor(NodeCategory::Venation)) {
+VenationImprintNode::VenationImprintNode(int& nextId)
+    : Node(nextId++, "Venation imprint", nodeColor(NodeCategory::Venation)) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {"venation", PinType::Venation}},
               {{"vertex values", PinType::VertexValues}});
 }
@@ -23,7 +23,7 @@ void VenationImprintNode::evaluate(InputUpdate& update) {
     return;
   }
   model = std::make_shared<VenationImprint>(mesh->elements, *venation, params);
-  valuesDrawable = std::make_unique<VenationImprintDrawable>(context, model, mesh, params);
+  valuesDrawable = std::make_unique<VenationImprintDrawable>(model, mesh, params);
   // Aliases the values: the pin shares ownership of the whole imprint.
   outputs[0].data = PinData(model, const_cast<std::vector<float>*>(&model->values()));
 }

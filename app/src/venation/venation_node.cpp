@@ -21,8 +21,7 @@ KeptRun keptRunOf(const Venation& venation, int iterations) {
 
 }  // namespace
 
-VenationNode::VenationNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : SimulationNode(context, nextId++, "Venation", nodeColor(NodeCategory::Venation)) {
+VenationNode::VenationNode(int& nextId) : SimulationNode(nextId++, "Venation", nodeColor(NodeCategory::Venation)) {
   declarePins(nextId, {{"mesh", PinType::Mesh}, {"root vertices", PinType::VertexSelection}},
               {{"venation", PinType::Venation}});
   params.sources.entry("seed").commit(freshSeed());
@@ -70,7 +69,7 @@ void VenationNode::evaluate(InputUpdate& update) {
   if (linesDrawable && !meshChanged) {
     linesDrawable->reset();
   } else {
-    linesDrawable = std::make_unique<VenationDrawable>(context, model, mesh->elements);
+    linesDrawable = std::make_unique<VenationDrawable>(model, mesh->elements);
   }
   outputsChanged();
   updateOutputVersions();

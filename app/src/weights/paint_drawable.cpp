@@ -7,9 +7,8 @@ const glm::vec3 kRed(1.0f, 0.0f, 0.0f);
 
 }  // namespace
 
-PaintDrawable::PaintDrawable(norvale::webgpu::WGPUContext* context, const Paint& paint, Mesh* mesh,
-                             const PaintParams& params)
-    : VertexValuesDrawable(context, &paint.weights, mesh, true, kDarkGrey, kRed), params(params) {
+PaintDrawable::PaintDrawable(const Paint& paint, Mesh* mesh, const PaintParams& params)
+    : VertexValuesDrawable(&paint.weights, mesh, true, kDarkGrey, kRed), params(params) {
   // The base's first refresh scaled by its own maximum; show the weights on this node's scale at once.
-  refresh(context);
+  refresh();
 }

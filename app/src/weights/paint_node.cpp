@@ -7,9 +7,8 @@
 #include "node/node_color.h"
 #include "node/version.h"
 
-PaintNode::PaintNode(int& nextId, norvale::webgpu::WGPUContext* context, Camera& camera, IWindowInput& input,
-                     std::function<Clock::time_point()> clock)
-    : Node(context, nextId++, "Paint", glm::vec4(86.0f / 255.0f, 108.0f / 255.0f, 186.0f / 255.0f, 1.0f)),
+PaintNode::PaintNode(int& nextId, Camera& camera, IWindowInput& input, std::function<Clock::time_point()> clock)
+    : Node(nextId++, "Paint", glm::vec4(86.0f / 255.0f, 108.0f / 255.0f, 186.0f / 255.0f, 1.0f)),
       camera(camera),
       input(input),
       clock(std::move(clock)),
@@ -56,7 +55,7 @@ void PaintNode::evaluate(InputUpdate& update) {
     }
   }
   painter->setActive(selected);
-  paintDrawable = std::make_unique<PaintDrawable>(context, *painter, meshInput, params);
+  paintDrawable = std::make_unique<PaintDrawable>(*painter, meshInput, params);
   // The weights live as long as the painter, also on the pins of downstream nodes.
   outputs[0].data = std::shared_ptr<std::vector<float>>(painter, &painter->weights);
 }

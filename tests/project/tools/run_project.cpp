@@ -13,11 +13,10 @@
 
 #include "camera/camera.h"
 #include "node/node_graph.h"
+#include "node/simulation_node.h"
 #include "project/node_menu.h"
 #include "project/project_file.h"
-#include "node/simulation_node.h"
 #include "support/fake_window_input.h"
-#include "support/gpu_context.h"
 #include "support/simulation_wait.h"
 #include "venation/venation.h"
 #include "venation/venation_snapshot.h"
@@ -68,14 +67,9 @@ int main(int argc, char** argv) {
   }
   const int iterations = std::atoi(argv[2]);
   const int pieces = std::atoi(argv[3]);
-  norvale::webgpu::WGPUContext* context = norvale::webgpu::testing::gpuContext();
-  if (context == nullptr) {
-    std::fprintf(stderr, "no usable WebGPU adapter\n");
-    return 3;
-  }
   Camera camera(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f);
   FakeWindowInput input;
-  ProjectLoad load = loadProject(argv[1], context, NodeMenuContext{&camera, &input});
+  ProjectLoad load = loadProject(argv[1], NodeMenuContext{&camera, &input});
   if (!load.graph) {
     std::fprintf(stderr, "%s\n", load.message.c_str());
     return 1;

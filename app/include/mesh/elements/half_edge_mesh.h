@@ -100,7 +100,7 @@ class HalfEdgeMesh {
   const std::vector<glm::vec2> _uvs;
   const std::vector<std::uint32_t> _triangleIndices;
   // Wireframe: two attribute indices per edge, each edge once (drawn by its first half-edge), in
-  // half-edge order. Only the GPU needs it: a Mesh drops it once uploaded (releaseLineIndices).
+  // half-edge order. Only drawing needs it; what never draws may free it (releaseLineIndices).
   const std::vector<std::uint32_t>& _lineIndices = _wireframe;
 
   // Frees the wireframe array; _lineIndices is empty afterwards.

@@ -7,7 +7,7 @@
 
 class RandomSelectionNode : public SelectionNode {
  public:
-  RandomSelectionNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit RandomSelectionNode(int& nextId);
 
   RandomSelectionParams params;
 

@@ -6,7 +6,7 @@
 
 class ThresholdSelectionNode : public SelectionNode {
  public:
-  ThresholdSelectionNode(int& nextId, norvale::webgpu::WGPUContext* context);
+  explicit ThresholdSelectionNode(int& nextId);
 
   ThresholdSelectionParams params;
 

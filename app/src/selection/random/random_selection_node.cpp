@@ -2,8 +2,8 @@
 
 #include "node/seed.h"
 
-RandomSelectionNode::RandomSelectionNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : SelectionNode(nextId, context, "Random selection", "acceptance probability") {
+RandomSelectionNode::RandomSelectionNode(int& nextId)
+    : SelectionNode(nextId, "Random selection", "acceptance probability") {
   params.selection.entry("seed").commit(freshSeed());
 }
 

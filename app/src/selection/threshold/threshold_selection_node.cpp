@@ -1,7 +1,7 @@
 #include "selection/threshold/threshold_selection_node.h"
 
-ThresholdSelectionNode::ThresholdSelectionNode(int& nextId, norvale::webgpu::WGPUContext* context)
-    : SelectionNode(nextId, context, "Threshold selection", "vertex values") {}
+ThresholdSelectionNode::ThresholdSelectionNode(int& nextId)
+    : SelectionNode(nextId, "Threshold selection", "vertex values") {}
 
 std::shared_ptr<SelectionModel> ThresholdSelectionNode::makeModel(std::shared_ptr<const HalfEdgeMesh> mesh,
                                                                   std::shared_ptr<const std::vector<float>> values) {

@@ -10,7 +10,7 @@
 #include "node/node_graph.h"
 #include "node/test_nodes.h"
 #include "reaction_diffusion/reaction_diffusion_nodes.h"
-#include "support/gpu_graph.h"
+#include "support/mesh_graph.h"
 #include "support/quad_mesh.h"
 #include "support/simulation_wait.h"
 
@@ -54,14 +54,14 @@ struct Overflow : StepCounter {
 };
 
 template <class T>
-class ReactionDiffusionGraph : public testsupport::GpuGraphTest {
+class ReactionDiffusionGraph : public testsupport::MeshGraphTest {
  protected:
   void SetUp() override {
-    GpuGraphTest::SetUp();
+    MeshGraphTest::SetUp();
     if (HasFatalFailure()) {
       return;
     }
-    root->outputs[0].data = testsupport::quadMesh(*context);
+    root->outputs[0].data = testsupport::quadMesh();
     node = graph->addNode<ReactionDiffusionNode<T>>();
     graph->flushPendingLinks();
     graph->evaluate();
@@ -146,7 +146,7 @@ TEST_F(GrayScottNode, WithoutAMeshTheRunStopsAndOutputsAndViewGo) {
 // while the worker steps flat out: every state they receive is the state of one step, u = k and v = -k
 // everywhere, and never older than one seen before.
 TEST_F(StepCounterNode, EveryPublishedStateIsExactlyOneStepsState) {
-  root->outputs[0].data = testsupport::quadMesh(*context);
+  root->outputs[0].data = testsupport::quadMesh();
   auto* sum = graph->addNode<PairNode>();
   auto* copy = graph->addNode<PassNode>();
   graph->flushPendingLinks();

@@ -38,7 +38,7 @@ TEST_F(VenationNodeTest, RootsBuildAModelThatNewRootsStartOver) {
   runSteps(10);
   EXPECT_EQ(venation->iterationCount.load(), 10);
   EXPECT_GT(model->graph().size(), 1u);
-  EXPECT_GT(drawable->getIndexCount(), 0u) << "refreshed by the graph though not selected";
+  EXPECT_GT(drawable->lines()->indices.size(), 0u) << "refreshed by the graph though not selected";
 
   publishRoots({10, 130});
   EXPECT_EQ(venation->venation(), model) << "same mesh: the same model starts over";
@@ -46,7 +46,7 @@ TEST_F(VenationNodeTest, RootsBuildAModelThatNewRootsStartOver) {
   EXPECT_EQ(model->graph().size(), 2u);
   EXPECT_EQ(model->stepCount(), 0);
   EXPECT_EQ(venation->iterationCount.load(), 0);
-  EXPECT_EQ(drawable->getIndexCount(), 0u);
+  EXPECT_EQ(drawable->lines()->indices.size(), 0u);
 }
 
 TEST_F(VenationNodeTest, UnusableRootsAreSkippedAndCounted) {
@@ -131,7 +131,7 @@ TEST_F(VenationImprintNodeTest, VeinsOfAnotherMeshAreRefused) {
   ASSERT_NE(values(), nullptr);
   // The imprint's mesh comes from another node than the venation's (the new link replaces the old).
   RootNode* otherRoot = graph->addNode<RootNode>();
-  otherRoot->outputs[0].data = std::make_shared<Mesh>(*context, gridData(12));
+  otherRoot->outputs[0].data = std::make_shared<Mesh>(gridData(12));
   ASSERT_TRUE(graph->createLink(otherRoot->findOutput("mesh"), imprint->findInput("mesh")));
   graph->evaluate();
   EXPECT_EQ(values(), nullptr);
@@ -155,7 +155,7 @@ TEST_F(VenationImprintNodeTest, DrawingAndImprintingFollowARunningGrowth) {
   venation->stop();
   graph->evaluate();
   ASSERT_NE(values(), nullptr);
-  EXPECT_GT(venation->drawable()->getIndexCount(), 0u);
+  EXPECT_GT(venation->drawable()->lines()->indices.size(), 0u);
   std::sort(versions.begin(), versions.end());
   EXPECT_GT(std::unique(versions.begin(), versions.end()) - versions.begin(), 1) << "the imprint followed the run";
 }

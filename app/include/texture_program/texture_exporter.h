@@ -14,26 +14,27 @@
 
 #include "node/drawable.h"
 #include "node/status_message.h"
+#include "output/texture_saver.h"
 #include "texture_program/texture_program.h"
 
-// The file a typed path is saved to: as typed when it ends in ".png" or ".PNG", else with ".png"
-// appended (so "out.Png" becomes "out.Png.png").
-std::string pngPathFor(const std::string& path);
+class GpuDrawables;
 
-class TextureExporter {
+class TextureExporter : public ITextureSaver {
  public:
-  // Initialises the texture program at size when there is a context. status must outlive the exporter.
-  TextureExporter(norvale::webgpu::WGPUContext* context, std::uint32_t size, StatusMessage* status);
+  // Initialises the texture program at size when there is a context. drawables (which uploads what is
+  // rendered) and status must outlive the exporter.
+  TextureExporter(norvale::webgpu::WGPUContext* context, GpuDrawables& drawables, std::uint32_t size,
+                  StatusMessage* status);
   // Detaches callbacks still on their way, then releases the program's GPU objects.
-  ~TextureExporter();
+  ~TextureExporter() override;
   TextureExporter(const TextureExporter&) = delete;
   TextureExporter& operator=(const TextureExporter&) = delete;
 
   // Starts saving the drawable's colours as a size x size PNG at pngPathFor(path), islands grown by
   // padding pixels. Failures known at once (no uvs, nothing to render, a save in flight) are set in
   // status right away; otherwise the outcome follows from the callbacks. Returns whether it started.
-  bool save(const std::string& path, IDrawable& drawable, std::uint32_t size, int padding = 0);
-  bool isSaving() const { return inFlight != nullptr; }
+  bool save(const std::string& path, const IDrawable& drawable, std::uint32_t size, int padding = 0) override;
+  bool isSaving() const override { return inFlight != nullptr; }
 
  private:
   struct Slot {
@@ -53,6 +54,7 @@ class TextureExporter {
   void finish(bool success, std::string detail);
 
   norvale::webgpu::WGPUContext* context;
+  GpuDrawables& drawables;
   TextureProgram textureProgram;
   std::string path;        // of the save in flight
   std::uint32_t size = 0;  // of the save in flight

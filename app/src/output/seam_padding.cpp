@@ -1,4 +1,4 @@
-#include "texture_program/seam_padding.h"
+#include "output/seam_padding.h"
 
 #include <cassert>
 #include <cstring>

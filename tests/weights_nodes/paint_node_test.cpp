@@ -4,7 +4,6 @@
 
 #include "camera/camera.h"
 #include "support/fake_window_input.h"
-#include "support/gpu_context.h"
 #include "support/node_driver.h"
 #include "support/paced_loop.h"
 #include "support/quad_mesh.h"
@@ -17,13 +16,10 @@ using testing_support::updateWith;
 class PaintNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    context = norvale::webgpu::testing::gpuContext();
-    ASSERT_GPU_CONTEXT(context);
-    mesh = testsupport::quadMesh(*context);
-    node = std::make_unique<PaintNode>(nextId, context, camera, input, [this] { return now; });
+    mesh = testsupport::quadMesh();
+    node = std::make_unique<PaintNode>(nextId, camera, input, [this] { return now; });
   }
 
-  norvale::webgpu::WGPUContext* context = nullptr;
   Camera camera{glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f};
   FakeWindowInput input;
   PaintNode::Clock::time_point now = PaintNode::Clock::now();
@@ -64,19 +60,19 @@ TEST_F(PaintNodeTest, WeightsCarryOverToAMeshOfTheirSizeAndWaitWithoutOne) {
   node->paint()->weights[1] = 0.75f;
   const std::vector<float> painted = node->paint()->weights;
 
-  updateWith(*node, {testsupport::quadMesh(*context)});
+  updateWith(*node, {testsupport::quadMesh()});
   EXPECT_EQ(*published<std::vector<float>>(*node), painted) << "the same mesh loaded again";
   updateWith(*node, {PinData()});
   EXPECT_EQ(node->weights(), painted) << "no mesh linked";
   updateWith(*node, {mesh});
   EXPECT_EQ(*published<std::vector<float>>(*node), painted) << "linked again";
 
-  auto restored = std::make_unique<PaintNode>(nextId, context, camera, input, [this] { return now; });
+  auto restored = std::make_unique<PaintNode>(nextId, camera, input, [this] { return now; });
   restored->restoreWeights({0.25f, 0.5f, 0.0f, 1.0f});
   updateWith(*restored, {mesh});
   EXPECT_EQ(*published<std::vector<float>>(*restored), (std::vector<float>{0.25f, 0.5f, 0.0f, 1.0f}));
 
-  auto misfit = std::make_unique<PaintNode>(nextId, context, camera, input, [this] { return now; });
+  auto misfit = std::make_unique<PaintNode>(nextId, camera, input, [this] { return now; });
   misfit->restoreWeights({0.5f, 0.5f});
   updateWith(*misfit, {mesh});
   EXPECT_EQ(*published<std::vector<float>>(*misfit), std::vector<float>(4, 0.0f)) << "weights of another size";
@@ -123,9 +119,9 @@ TEST_F(PaintNodeTest, DrawableScalesByMaximumAndFollowsWireframe) {
   node->params.weight.entry("maximum").commit(2.0f);
   node->params.view.entry("wireframe").commit(true);
   node->paint()->weights[0] = 2.0f;
-  drawable->refresh(context);
+  drawable->refresh();
   EXPECT_EQ(drawable->getMaxValue(), 2.0f);
-  EXPECT_EQ(drawable->getTopology(), WGPUPrimitiveTopology_LineList);
+  EXPECT_EQ(drawable->topology(), DrawTopology::Lines);
   EXPECT_EQ(drawable->attributeColors()[0], glm::vec3(1.0f, 0.0f, 0.0f));
 }
 

@@ -1,5 +1,5 @@
-// A graph of a root publishing a GPU mesh, a node publishing root vertices, and a Venation node
-// linked to both, for the GPU tests of the venation nodes.
+// A graph of a root publishing a mesh, a node publishing root vertices, and a Venation node
+// linked to both, for the tests of the venation nodes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "node/node_graph.h"
 #include "node/test_nodes.h"
 #include "selection/vertex_set.h"
-#include "support/gpu_graph.h"
+#include "support/mesh_graph.h"
 #include "venation/venation_fixtures.h"
 #include "venation/venation_node.h"
 
@@ -21,7 +21,7 @@ using venation_test::gridData;
 
 // Publishes a fresh VertexSet of the given vertices on every publish.
 struct RootsNode : LoggingNode {
-  RootsNode(int& nextId, norvale::webgpu::WGPUContext* context) : LoggingNode(nextId, context, "Roots", nullptr) {
+  RootsNode(int& nextId) : LoggingNode(nextId, "Roots", nullptr) {
     declarePins(nextId, {{"mesh", PinType::Mesh}}, {{"vertex selection", PinType::VertexSelection}});
   }
   void publish(const HalfEdgeMesh& mesh, const std::vector<std::size_t>& vertices) {
@@ -34,14 +34,14 @@ struct RootsNode : LoggingNode {
   void evaluate(InputUpdate& update) override { record(update); }
 };
 
-class VenationGraphTest : public testsupport::GpuGraphTest {
+class VenationGraphTest : public testsupport::MeshGraphTest {
  protected:
   void SetUp() override {
-    GpuGraphTest::SetUp();
+    MeshGraphTest::SetUp();
     if (HasFatalFailure()) {
       return;
     }
-    mesh = std::make_shared<Mesh>(*context, gridData(12));
+    mesh = std::make_shared<Mesh>(gridData(12));
     root->outputs[0].data = mesh;
     roots = graph->addNode<RootsNode>();
     venation = graph->addNode<VenationNode>();

@@ -10,18 +10,14 @@
 
 #include "mesh/mesh_node.h"
 #include "mesh/ply.h"
-#include "support/gpu_context.h"
 #include "support/ply_builder.h"
 #include "support/temp_path.h"
 
 namespace {
 
-using norvale::webgpu::testing::gpuContext;
-
 class MeshNodeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_GPU_CONTEXT(gpuContext());
     // The node reads its presets from "data" under the working directory, as the program does.
     previous = std::filesystem::current_path();
     std::filesystem::current_path(ORVESSA_SOURCE_DIR);
@@ -79,7 +75,7 @@ class MeshNodeTest : public ::testing::Test {
 
 TEST_F(MeshNodeTest, FreshNodeShowsTheFirstPreset) {
   int nextId = 1;
-  MeshNode node(nextId, gpuContext());
+  MeshNode node(nextId);
   EXPECT_EQ(node.id, 1);
   ASSERT_EQ(node.outputs.size(), 1u);
   EXPECT_EQ(node.outputs[0].id, 2);
@@ -95,7 +91,7 @@ TEST_F(MeshNodeTest, FreshNodeShowsTheFirstPreset) {
 
 TEST_F(MeshNodeTest, ChoosingAPresetReloadsOnTheNextUpdateOnly) {
   int nextId = 1;
-  MeshNode node(nextId, gpuContext());
+  MeshNode node(nextId);
   const std::shared_ptr<Mesh> first = node.mesh;
   node.selectedPreset = 2;
   EXPECT_EQ(node.mesh, first);
@@ -112,7 +108,7 @@ TEST_F(MeshNodeTest, ChoosingAPresetReloadsOnTheNextUpdateOnly) {
 
 TEST_F(MeshNodeTest, MissingCustomFileKeepsTheMeshAndFallsBackToPresets) {
   int nextId = 1;
-  MeshNode node(nextId, gpuContext());
+  MeshNode node(nextId);
   const std::shared_ptr<Mesh> first = node.mesh;
   node.useCustom = true;
   node.customPath = "data/no_such_petal.ply";
@@ -128,7 +124,7 @@ TEST_F(MeshNodeTest, MissingCustomFileKeepsTheMeshAndFallsBackToPresets) {
 // Normals are computed for a file that has none, and the status line says so.
 TEST_F(MeshNodeTest, CustomFilesWithoutNormalsOrUvsLoad) {
   int nextId = 1;
-  MeshNode node(nextId, gpuContext());
+  MeshNode node(nextId);
   const std::shared_ptr<Mesh> first = node.mesh;
   node.useCustom = true;
   node.customPath = presetWithout(false, true, "orvessa_no_normals.ply");
@@ -150,7 +146,7 @@ TEST_F(MeshNodeTest, CustomFilesWithoutNormalsOrUvsLoad) {
   node.load();
   EXPECT_EQ(statusText(node), "Successfully loaded.");
   ASSERT_NE(node.mesh, withoutNormals);
-  EXPECT_FALSE(node.mesh->getUvBuffer().has_value());
+  EXPECT_TRUE(node.mesh->elements._uvs.empty());
   EXPECT_EQ(node.mesh->elements.vertices().size(), 3955u);
 }
 
@@ -175,7 +171,7 @@ TEST_F(MeshNodeTest, StatusLineTellsWhatTheLoadCompletedOrWhichFaceIsWrong) {
        2},
   };
   int nextId = 1;
-  MeshNode node(nextId, gpuContext());
+  MeshNode node(nextId);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     testsupport::PlyBuilder file = testsupport::gridPly(2, 0, 0, false);

@@ -8,20 +8,20 @@
 #include "diffusion/diffusion_node.h"
 #include "node/node_graph.h"
 #include "node/test_nodes.h"
-#include "support/gpu_graph.h"
+#include "support/mesh_graph.h"
 #include "support/quad_mesh.h"
 #include "support/simulation_wait.h"
 
 namespace {
 
-class DiffusionNodeTest : public testsupport::GpuGraphTest {
+class DiffusionNodeTest : public testsupport::MeshGraphTest {
  protected:
   void SetUp() override {
-    GpuGraphTest::SetUp();
+    MeshGraphTest::SetUp();
     if (HasFatalFailure()) {
       return;
     }
-    root->outputs[0].data = testsupport::quadMesh(*context);
+    root->outputs[0].data = testsupport::quadMesh();
     source = graph->addNode<SourceNode>();
     node = graph->addNode<DiffusionNode>();
     graph->flushPendingLinks();

@@ -15,13 +15,10 @@
 
 #include "mesh/mesh_node.h"
 #include "mesh/ply.h"
-#include "support/gpu_context.h"
 #include "support/grid_ply.h"
 #include "support/temp_path.h"
 
 namespace {
-
-using norvale::webgpu::testing::gpuContext;
 
 MeshLoadPhase phaseLabelled(const char* label) {
   for (MeshLoadPhase phase : {MeshLoadPhase::Reading, MeshLoadPhase::Parsing, MeshLoadPhase::Building}) {
@@ -48,10 +45,9 @@ class MeshNodeBackgroundTest : public ::testing::Test {
     otherGrid = testsupport::writeGridPly(450, "orvessa_grid_450.ply");
   }
   void SetUp() override {
-    ASSERT_GPU_CONTEXT(gpuContext());
     previous = std::filesystem::current_path();
     std::filesystem::current_path(ORVESSA_SOURCE_DIR);
-    node = std::make_unique<MeshNode>(nextId, gpuContext());
+    node = std::make_unique<MeshNode>(nextId);
     first = node->mesh;
     ASSERT_NE(first, nullptr);
   }
@@ -103,7 +99,6 @@ TEST_F(MeshNodeBackgroundTest, LargeFileShowsProgressThenAppearsInAnUpdate) {
   ASSERT_NE(node->mesh, first);
   EXPECT_EQ(node->outputs[0].data, node->mesh);
   EXPECT_EQ(node->mesh->elements.vertices().size(), 400u * 400u);
-  EXPECT_TRUE(node->mesh->uploaded());
   EXPECT_EQ(statusText(), "Successfully loaded.");
   EXPECT_EQ(node->shownCustomPath, largeGrid);
   EXPECT_FALSE(node->loadProgress().has_value());

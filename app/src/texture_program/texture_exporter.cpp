@@ -1,4 +1,4 @@
-#include "output/texture_exporter.h"
+#include "texture_program/texture_exporter.h"
 
 #include <lodepng.h>
 
@@ -7,19 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "drawable_gpu/gpu_drawables.h"
 #include "file/replace_file.h"
-#include "texture_program/seam_padding.h"
+#include "mesh/mesh.h"
+#include "output/seam_padding.h"
 #include "webgpu/wgpu_context.h"
 
-std::string pngPathFor(const std::string& path) {
-  if (path.ends_with(".png") || path.ends_with(".PNG")) {
-    return path;
-  }
-  return path + ".png";
-}
-
-TextureExporter::TextureExporter(norvale::webgpu::WGPUContext* context, std::uint32_t size, StatusMessage* status)
-    : context(context), textureProgram(context), size(size), status(status) {
+TextureExporter::TextureExporter(norvale::webgpu::WGPUContext* context, GpuDrawables& drawables, std::uint32_t size,
+                                 StatusMessage* status)
+    : context(context), drawables(drawables), textureProgram(context), size(size), status(status) {
   if (context != nullptr) {
     textureProgram.init(size);
   }
@@ -32,7 +28,7 @@ TextureExporter::~TextureExporter() {
   textureProgram.release();
 }
 
-bool TextureExporter::save(const std::string& requestedPath, IDrawable& drawable, std::uint32_t requestedSize,
+bool TextureExporter::save(const std::string& requestedPath, const IDrawable& drawable, std::uint32_t requestedSize,
                            int requestedPadding) {
   if (inFlight) {
     status->set(false, "An earlier save is still being written; try again when it has finished.");
@@ -41,11 +37,11 @@ bool TextureExporter::save(const std::string& requestedPath, IDrawable& drawable
   path = requestedPath;
   size = requestedSize;
   padding = requestedPadding;
-  if (!drawable.getUvBuffer()) {
+  if (drawable.mesh() == nullptr || drawable.mesh()->elements._uvs.empty()) {
     status->set(false, "Cannot create texture: the mesh does not have UV coordinates.");
     return false;
   }
-  if (textureProgram.generate(drawable, size) != TextureProgram::kDone) {
+  if (textureProgram.generate(drawables.sync(drawable), size) != TextureProgram::kDone) {
     status->set(false, "Failed to generate texture data.");
     return false;
   }

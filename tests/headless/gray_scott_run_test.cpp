@@ -1,0 +1,126 @@
+// The document without a window: this program links neither the GPU layer nor the GUI (its build
+// refuses to), yet it builds a Gray-Scott project, saves it, opens it as a later run would, grows the
+// pattern and writes it as a coloured mesh.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+
+#include "mesh/mesh_node.h"
+#include "mesh/ply.h"
+#include "node/node_graph.h"
+#include "node/simulation_node.h"
+#include "output/color_texture_node.h"
+#include "output/colored_mesh_node.h"
+#include "project/node_menu.h"
+#include "project/project_file.h"
+#include "support/node_driver.h"
+#include "support/simulation_wait.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// Links output "from" of one node to input "to" of another; fails the test when either is missing.
+void connect(NodeGraph& graph, Node& source, const char* from, Node& target, const char* to) {
+  Pin* output = source.findOutput(from);
+  Pin* input = target.findInput(to);
+  ASSERT_NE(output, nullptr) << from;
+  ASSERT_NE(input, nullptr) << to;
+  ASSERT_TRUE(graph.createLink(output, input).has_value()) << from << " -> " << to;
+}
+
+template <class T>
+T* findNode(NodeGraph& graph) {
+  const NodeGraphStorage& storage = graph.graph();
+  for (NodeVertex v = 0; v < boost::num_vertices(storage); ++v) {
+    if (auto* node = dynamic_cast<T*>(&*storage[v])) {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+// The distinct vertex colours of an ASCII PLY file whose vertices end in three colour floats.
+std::set<std::tuple<std::string, std::string, std::string>> vertexColours(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::size_t vertices = 0;
+  while (std::getline(in, line) && line != "end_header") {
+    if (line.starts_with("element vertex ")) {
+      vertices = std::stoul(line.substr(15));
+    }
+  }
+  std::set<std::tuple<std::string, std::string, std::string>> colours;
+  for (std::size_t v = 0; v < vertices && std::getline(in, line); ++v) {
+    std::istringstream fields(line);
+    std::vector<std::string> values;
+    for (std::string value; fields >> value;) {
+      values.push_back(value);
+    }
+    if (values.size() >= 3) {
+      colours.emplace(values[values.size() - 3], values[values.size() - 2], values[values.size() - 1]);
+    }
+  }
+  return colours;
+}
+
+TEST(Headless, AGrayScottProjectGrowsToAColouredMeshFile) {
+  testing_support::TempFolder folder;
+  const std::filesystem::path project = folder.path / "pattern.orvessa";
+  {
+    NodeGraph graph;
+    auto* mesh = graph.addNode<MeshNode>();
+    ASSERT_TRUE(mesh->load()) << "the default preset petal";
+    Node* grayScott = findMenuItem("Gray-Scott")->add(graph, {});
+    Node* ramp = findMenuItem("Color ramp")->add(graph, {});
+    Node* output = findMenuItem("Colored mesh")->add(graph, {});
+    ASSERT_NE(grayScott, nullptr);
+    graph.flushPendingLinks();
+    connect(graph, *grayScott, "u concentrations", *ramp, "vertex values");
+    connect(graph, *ramp, "vertex colors", *output, "vertex colors");
+    static_cast<ColoredMeshNode*>(output)->path = (folder.path / "pattern").string();
+    graph.evaluate();
+    ASSERT_EQ(saveProject(project, graph, {}), "");
+  }
+
+  // A later run: only the file is left.
+  ProjectLoad opened = loadProject(project);
+  ASSERT_NE(opened.graph, nullptr) << opened.message;
+  NodeGraph& graph = *opened.graph;
+  graph.evaluate();
+  auto* grayScott = findNode<SimulationNode>(graph);
+  auto* output = findNode<ColoredMeshNode>(graph);
+  ASSERT_NE(grayScott, nullptr);
+  ASSERT_NE(output, nullptr);
+  ASSERT_TRUE(grayScott->hasSimulation());
+  grayScott->simulationParams.group.entry("stop after:").commit(true);
+  grayScott->simulationParams.group.entry("iterations").commit(300);
+  grayScott->play();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !grayScott->isRunning(); }, [&] { graph.evaluate(); }));
+  graph.evaluate();
+  EXPECT_EQ(grayScott->iterationCount.load(), 300);
+
+  ASSERT_EQ(output->save(), kPlyOk) << output->status.text(StatusMessage::Clock::now()).value_or("");
+  const auto colours = vertexColours(folder.path / "pattern.ply");
+  EXPECT_GT(colours.size(), 10u) << "a pattern, not one flat colour";
+}
+
+TEST(Headless, AColourTextureSaveSaysItNeedsTheWindow) {
+  int nextId = 1;
+  ColorTextureNode node(nextId);
+  const auto mesh = std::make_shared<Mesh>(MeshData{
+      {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}, {{0, 0}, {1, 0}, {0, 1}}, {0, 1, 2}});
+  testing_support::updateWith(node, {mesh, std::make_shared<std::vector<glm::vec3>>(3, glm::vec3(1.0f))});
+  ASSERT_TRUE(node.hasColors());
+  node.path = "never-written.png";
+  EXPECT_FALSE(node.save());
+  EXPECT_FALSE(node.isSaving());
+  EXPECT_EQ(node.status.text(StatusMessage::Clock::now()),
+            "Could not save.\nSaving a texture needs the program's window.");
+  EXPECT_FALSE(std::filesystem::exists("never-written.png"));
+}
+
+}  // namespace
