@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the PLY fuzz target with clang's libFuzzer into build-fuzz/ and runs it for the given number of
-# seconds (60 by default) from the seeds in tests/fuzz/seeds. A crash fails the run and leaves the input
-# in build-fuzz/crashes/: fix the fault, then keep the input in tests/fuzz/crashes/, where test_mesh
-# replays it as an ordinary test.
+# Builds the fuzz targets with clang's libFuzzer into build-fuzz/ and runs each for the given number of
+# seconds (60 by default): the PLY reader from the seeds in tests/fuzz/seeds, the project reader from
+# those in tests/fuzz/project_seeds. A crash fails the run and leaves the input in build-fuzz/crashes/:
+# fix the fault, then keep the input in tests/fuzz/crashes/ (PLY, replayed by test_mesh) or
+# tests/fuzz/project_crashes/ (projects, replayed by test_project) as an ordinary test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-60}"
@@ -13,14 +14,25 @@ werror=OFF
 # Asan is the address and undefined-behaviour build type, with assertions on.
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Asan \
   -DORVESSA_FUZZ=ON -DORVESSA_WERROR="$werror" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target ply_fuzz -- --no-print-directory
-mkdir -p "$build/corpus" "$build/crashes"
-# Inputs stay small: the reader's costs are per byte, and large inputs only slow the search down. A fixed
-# seed makes a run repeatable as far as its time bound allows.
-"$build/tests/fuzz/ply_fuzz" -seed=13 -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 -artifact_prefix="$build/crashes/" "$build/corpus" "$root/tests/fuzz/seeds" 2>"$build/fuzz.log" || {
-  tail -n 60 "$build/fuzz.log" >&2
-  echo "fuzz: ply_fuzz found a crash; the input is in $build/crashes/" >&2
-  exit 1
+cmake --build "$build" -j"$(nproc)" --target ply_fuzz project_fuzz -- --no-print-directory
+mkdir -p "$build/crashes"
+
+# fuzz <target> <seed folder> <largest input>: inputs stay small, since the readers' costs are per byte
+# and large inputs only slow the search down. A fixed seed makes a run repeatable as far as its time
+# bound allows; the targets' own output (the mesh loader's notes) is dropped.
+fuzz() {
+  local target="$1" seeds="$2" max_len="$3"
+  mkdir -p "$build/corpus-$target"
+  "$build/tests/fuzz/$target" -seed=13 -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" \
+    "$build/corpus-$target" "$seeds" 2>"$build/$target.log" || {
+    tail -n 60 "$build/$target.log" >&2
+    echo "fuzz: $target found a crash; the input is in $build/crashes/" >&2
+    exit 1
+  }
+  echo "$target:"
+  grep -E "^stat::number_of_executed_units|^Done" "$build/$target.log" || true
 }
-grep -E "^stat::number_of_executed_units|^Done" "$build/fuzz.log" || true
+
+fuzz ply_fuzz "$root/tests/fuzz/seeds" 4096
+fuzz project_fuzz "$root/tests/fuzz/project_seeds" 8192

@@ -5,7 +5,8 @@
 # Four build folders: build/ (the program, tests, benchmarks and tools as shipped, warnings checked), where
 # the whole suite runs; build-asan (address and undefined-behaviour sanitizers, assertions on), where it runs
 # again; build-tsan (ThreadSanitizer), where the tests of threaded code run a third time; and build-fuzz
-# (clang's libFuzzer), where the PLY fuzz target runs for a minute. Any sanitizer report fails the run.
+# (clang's libFuzzer), where the PLY and project fuzz targets run for a minute each. Any sanitizer report
+# fails the run.
 # Arguments go to the ctest runs of the whole suite (for example -R Ply).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -6,9 +6,9 @@
 #include "mesh/mesh_node.h"
 #include "node/node_graph.h"
 #include "node/simulation_node.h"
+#include "project/project_parameters.h"
 #include "project_node_data.h"
 #include "project_outputs.h"
-#include "project_parameters.h"
 #include "weights/paint_node.h"
 
 using nlohmann::json;

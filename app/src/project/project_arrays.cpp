@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "project_parameters.h"
+#include "project/project_parameters.h"
 
 using nlohmann::json;
 

@@ -8,8 +8,8 @@
 #include "mesh/mesh.h"
 #include "node/simulation_node.h"
 #include "node/version.h"
+#include "project/project_parameters.h"
 #include "project_arrays.h"
-#include "project_parameters.h"
 #include "weights/paint_node.h"
 
 using nlohmann::json;

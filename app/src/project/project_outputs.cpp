@@ -8,7 +8,7 @@
 #include "output/color_texture_node.h"
 #include "output/mesh_colors_output_node.h"
 #include "output/seam_padding.h"
-#include "project_parameters.h"
+#include "project/project_parameters.h"
 
 using nlohmann::json;
 

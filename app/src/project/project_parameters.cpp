@@ -1,4 +1,4 @@
-#include "project_parameters.h"
+#include "project/project_parameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,8 @@ void restoreParameters(Node& node, const json& saved, const std::string& where, 
   }
   const std::vector<ParameterGroup*> groups = node.parameterGroups();
   for (const auto& [groupName, entries] : saved.items()) {
-    const bool known = std::any_of(groups.begin(), groups.end(), [&](auto* g) { return g->name == groupName; });
+    const bool known =
+        std::any_of(groups.begin(), groups.end(), [&name = groupName](auto* g) { return g->name == name; });
     if (!known) {
       throw ProjectError(where + ": unknown parameter group \"" + groupName + "\"");
     }

@@ -10,9 +10,9 @@
 #include "mesh/mesh_node.h"
 #include "project/node_menu.h"
 #include "project/project_file.h"
+#include "project/project_parameters.h"
 #include "project_node_data.h"
 #include "project_outputs.h"
-#include "project_parameters.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
