@@ -15,7 +15,10 @@ started=$SECONDS
 # Test folders (ctest labels) whose code runs worker threads or reads what they publish: parameters and
 # simulation nodes, background mesh loading, venation, the drawables and the nodes downstream of a run,
 # the editor's stress test, projects saved while a run plays. A folder with threaded code joins this list.
-tsan_labels=(node mesh mesh_nodes venation diffusion_nodes reaction_diffusion_nodes venation_nodes node_graph_stress project)
+# (command_line runs the program itself, which is not built for this sanitizer; its runs go through the
+# same simulation nodes as headless.)
+tsan_labels=(node mesh mesh_nodes venation diffusion_nodes reaction_diffusion_nodes venation_nodes node_graph_stress project
+  headless)
 
 "$root/scripts/build.sh"
 ORVESSA_BUILD_DIR="$root/build-asan" ORVESSA_BUILD_TYPE=Asan "$root/scripts/build.sh"

@@ -11,11 +11,17 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <span>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include "camera/camera.h"
 #include "camera/camera_controller.h"
+#include "command_line/commands.h"
 #include "drawable_gpu/gpu_drawables.h"
 #include "file/data_folder.h"
 #include "frame/frame_pacer.h"
@@ -108,9 +114,42 @@ NextFrame frame() {
 
 }  // namespace
 
+// A command ("orvessa run ...") runs without a window. Its standard output carries only the command's
+// own result: the diagnostics the loaders and the texture export print go to the error stream.
+int runWithoutWindow(std::span<const std::string> args) {
+  std::cout.flush();
+  const int result = dup(STDOUT_FILENO);
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  std::ostringstream out;
+  const int code = runCommand(args, out, std::cerr, [] {
+    // Without a display, Mesa's EGL must be told to render without one.
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+      setenv("EGL_PLATFORM", "surfaceless", 0);
+    }
+    if (!context.initOffscreen()) {
+      return OffscreenGpu{};
+    }
+    gpuDrawables = std::make_unique<GpuDrawables>(context);
+    return OffscreenGpu{[](StatusMessage& status) -> std::unique_ptr<ITextureSaver> {
+                          return std::make_unique<TextureExporter>(&context, *gpuDrawables, 512, &status);
+                        },
+                        [] { context.processEvents(); }};
+  });
+  gpuDrawables.reset();
+  std::cout.flush();
+  dup2(result, STDOUT_FILENO);
+  close(result);
+  std::cout << out.str() << std::flush;
+  return code;
+}
+
 int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (isCommand(args)) {
+    return runWithoutWindow(args);
+  }
   if (argc > 2) {
-    std::cout << "Usage: orvessa [project.orvessa]" << std::endl;
+    std::cout << "Usage: orvessa [project.orvessa] (orvessa --help lists the commands)" << std::endl;
     return EXIT_FAILURE;
   }
   const std::filesystem::path iconPath = dataFolder() / "icon.png";

@@ -3,6 +3,7 @@
 // pattern and writes it as a coloured mesh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "mesh/mesh_node.h"
 #include "mesh/ply.h"
 #include "node/node_graph.h"
+#include "node/parameter_group.h"
 #include "node/simulation_node.h"
 #include "output/color_texture_node.h"
 #include "output/colored_mesh_node.h"
@@ -43,16 +45,23 @@ T* findNode(NodeGraph& graph) {
   return nullptr;
 }
 
-// The distinct vertex colours of an ASCII PLY file whose vertices end in three colour floats.
+// The distinct vertex colours of an ASCII PLY file, found by the header's "red", "green" and "blue".
 std::set<std::tuple<std::string, std::string, std::string>> vertexColours(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::string line;
   std::size_t vertices = 0;
+  std::vector<std::string> properties;
   while (std::getline(in, line) && line != "end_header") {
     if (line.starts_with("element vertex ")) {
       vertices = std::stoul(line.substr(15));
+    } else if (line.starts_with("property float ")) {
+      properties.push_back(line.substr(15));
     }
   }
+  const auto column = [&](const char* name) {
+    return static_cast<std::size_t>(std::find(properties.begin(), properties.end(), name) - properties.begin());
+  };
+  const std::size_t red = column("red"), green = column("green"), blue = column("blue");
   std::set<std::tuple<std::string, std::string, std::string>> colours;
   for (std::size_t v = 0; v < vertices && std::getline(in, line); ++v) {
     std::istringstream fields(line);
@@ -60,8 +69,8 @@ std::set<std::tuple<std::string, std::string, std::string>> vertexColours(const 
     for (std::string value; fields >> value;) {
       values.push_back(value);
     }
-    if (values.size() >= 3) {
-      colours.emplace(values[values.size() - 3], values[values.size() - 2], values[values.size() - 1]);
+    if (std::max({red, green, blue}) < values.size()) {
+      colours.emplace(values[red], values[green], values[blue]);
     }
   }
   return colours;
@@ -79,6 +88,8 @@ TEST(Headless, AGrayScottProjectGrowsToAColouredMeshFile) {
     Node* output = findMenuItem("Colored mesh")->add(graph, {});
     ASSERT_NE(grayScott, nullptr);
     graph.flushPendingLinks();
+    // The default ramp is grey at both ends: give the pattern a colour to show in.
+    ramp->parameterGroups()[1]->entry("color 1").commit(glm::vec3(1.0f, 0.8f, 0.2f));
     connect(graph, *grayScott, "u concentrations", *ramp, "vertex values");
     connect(graph, *ramp, "vertex colors", *output, "vertex colors");
     static_cast<ColoredMeshNode*>(output)->path = (folder.path / "pattern").string();
@@ -108,7 +119,7 @@ TEST(Headless, AGrayScottProjectGrowsToAColouredMeshFile) {
   EXPECT_GT(colours.size(), 10u) << "a pattern, not one flat colour";
 }
 
-TEST(Headless, AColourTextureSaveSaysItNeedsTheWindow) {
+TEST(Headless, AColourTextureSaveSaysItNeedsAGpu) {
   int nextId = 1;
   ColorTextureNode node(nextId);
   const auto mesh = std::make_shared<Mesh>(MeshData{
@@ -119,7 +130,7 @@ TEST(Headless, AColourTextureSaveSaysItNeedsTheWindow) {
   EXPECT_FALSE(node.save());
   EXPECT_FALSE(node.isSaving());
   EXPECT_EQ(node.status.text(StatusMessage::Clock::now()),
-            "Could not save.\nSaving a texture needs the program's window.");
+            "Could not save.\nSaving a texture needs a GPU to render it, and none could be started.");
   EXPECT_FALSE(std::filesystem::exists("never-written.png"));
 }
 

@@ -94,6 +94,8 @@ class NodeGraph {
   // a removal clears it) in the same pass.
   void evaluate();
   void updateNode(NodeVertex nodeVertex);
+  // Every node after all the nodes it has links from (the order evaluate updates them in).
+  std::vector<Node*> upstreamFirst() const;
 
   void selectNode(Node* node);
   // Does nothing when no node has that id.

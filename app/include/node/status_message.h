@@ -21,6 +21,9 @@ class StatusMessage {
   // otherwise the success text, or the failure text and the detail on the next line.
   std::optional<std::string> text(Clock::time_point now) const;
   bool isVisible(Clock::time_point now) const { return now - setTime < displayTime; }
+  // The outcome and detail last set, however long ago (for callers that report it elsewhere).
+  bool succeeded() const { return success; }
+  const std::string& lastDetail() const { return detail; }
   // When the text shown at `now` goes away; nothing when none is shown.
   std::optional<Clock::time_point> hidesAt(Clock::time_point now) const;
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
@@ -30,3 +31,5 @@ const std::vector<NodeMenu>& nodeMenus();
 const NodeMenuItem* findMenuItem(const Node& node);
 // The item with that title in any menu, or null.
 const NodeMenuItem* findMenuItem(std::string_view title);
+// The title of the node's kind in the menus ("Gray-Scott"), or the node's own (the Mesh node's).
+std::string kindTitle(const Node& node);

@@ -33,6 +33,19 @@ void NodeGraph::evaluate() {
   }
 }
 
+std::vector<Node*> NodeGraph::upstreamFirst() const {
+  std::vector<NodeVertex> finished;
+  std::vector<boost::default_color_type> marks(boost::num_vertices(nodes), boost::white_color);
+  boost::topological_sort(
+      nodes, std::back_inserter(finished),
+      boost::color_map(boost::make_iterator_property_map(marks.begin(), boost::get(boost::vertex_index, nodes))));
+  std::vector<Node*> sorted;
+  for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+    sorted.push_back(nodes[*it].get());
+  }
+  return sorted;
+}
+
 void NodeGraph::updateNode(NodeVertex nodeVertex) {
   inputLinks.clear();
   for (LinkEdge edge : boost::make_iterator_range(boost::in_edges(nodeVertex, nodes))) {

@@ -16,7 +16,7 @@ bool ColorTextureNode::save() {
     return false;
   }
   if (!saver) {
-    status.set(false, "Saving a texture needs the program's window.");
+    status.set(false, "Saving a texture needs a GPU to render it, and none could be started.");
     return false;
   }
   // The node refreshes its drawable only while selected: take the colours as they are now.

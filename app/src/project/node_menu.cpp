@@ -91,3 +91,8 @@ const NodeMenuItem* findMenuItem(const Node& node) {
 const NodeMenuItem* findMenuItem(std::string_view title) {
   return findItem([&](const NodeMenuItem& item) { return title == item.title; });
 }
+
+std::string kindTitle(const Node& node) {
+  const NodeMenuItem* item = findMenuItem(node);
+  return item != nullptr ? item->title : node.name;
+}
