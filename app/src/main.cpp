@@ -121,7 +121,9 @@ int runWithoutWindow(std::span<const std::string> args) {
   const int result = dup(STDOUT_FILENO);
   dup2(STDERR_FILENO, STDOUT_FILENO);
   std::ostringstream out;
-  const int code = runCommand(args, out, std::cerr, [] {
+  CommandEnvironment environment;
+  environment.program = std::filesystem::read_symlink("/proc/self/exe");
+  environment.startGpu = [] {
     // Without a display, Mesa's EGL must be told to render without one.
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
       setenv("EGL_PLATFORM", "surfaceless", 0);
@@ -134,7 +136,8 @@ int runWithoutWindow(std::span<const std::string> args) {
                           return std::make_unique<TextureExporter>(&context, *gpuDrawables, 512, &status);
                         },
                         [] { context.processEvents(); }};
-  });
+  };
+  const int code = runCommand(args, out, std::cerr, environment);
   gpuDrawables.reset();
   std::cout.flush();
   dup2(result, STDOUT_FILENO);

@@ -23,7 +23,7 @@ struct Outcome {
 
 Outcome command(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int code = runCommand(args, out, err, {});
+  const int code = runCommand(args, out, err, CommandEnvironment{ORVESSA_PROGRAM, {}});
   return {code, out.str(), err.str()};
 }
 
@@ -33,8 +33,13 @@ TEST(Commands, HelpAndVersionPrintAndSucceed) {
     const char* printed;
   };
   const Case cases[] = {
-      {{"--help"}, "orvessa run PROJECT"}, {{"-h"}, "orvessa run PROJECT"}, {{"help"}, "orvessa --version"},
-      {{"help", "run"}, "Exit codes:"},    {{"--version"}, "orvessa 0."},
+      {{"--help"}, "orvessa run PROJECT"},
+      {{"-h"}, "orvessa run PROJECT"},
+      {{"help"}, "orvessa --version"},
+      {{"help", "run"}, "Exit codes:"},
+      {{"help", "sweep"}, "A sweep started again skips"},
+      {{"help", "collect"}, "index.csv"},
+      {{"--version"}, "orvessa 0."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
@@ -73,6 +78,9 @@ TEST_F(RunCommand, BadInputSaysWhatIsWrongWithItsOwnCodeAndWritesNothing) {
       {{"frobnicate"}, kExitUsage, "unknown command or option \"frobnicate\""},
       {{"help", "frobnicate"}, kExitUsage, "help knows no command \"frobnicate\""},
       {{"run"}, kExitUsage, "run needs a project file"},
+      {{"sweep", "s.json"}, kExitUsage, "sweep needs a sweep file and --out DIR"},
+      {{"sweep", "s.json", "--out", out, "--jobs", "0"}, kExitUsage, "--jobs takes a whole number of at least 1"},
+      {{"collect"}, kExitUsage, "collect takes one folder"},
       {{"run", project, "--iterations", "0"}, kExitUsage, "--iterations takes a whole number of at least 1"},
       {{"run", project, "--out"}, kExitUsage, "--out needs a value"},
       {{"run", project, "--fast"}, kExitUsage, "run has no option --fast"},

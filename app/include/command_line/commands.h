@@ -1,12 +1,15 @@
 // The commands of "orvessa COMMAND ...", which run without a window:
 //
 //   orvessa run PROJECT [--iterations N] [--set NODE.PARAM=VALUE]... [--out DIR]
+//   orvessa sweep SWEEP.json --out DIR [--jobs N] [--task K]
+//   orvessa collect DIR
 //   orvessa help [COMMAND] | --help | -h | --version
 //
 // Every failure prints one line naming what is wrong on the error stream and ends with its own exit
 // code; bad input writes nothing.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -35,6 +38,13 @@ struct OffscreenGpu {
 // takes a project file or nothing).
 bool isCommand(std::span<const std::string> args);
 
-// Runs the command the arguments name. startGpu is called at most once, when a texture is to be saved.
+// What the commands need of the program around them.
+struct CommandEnvironment {
+  std::filesystem::path program;  // this program's file, which runs the jobs of a sweep
+  // Called at most once per run, when a texture is to be saved.
+  std::function<OffscreenGpu()> startGpu;
+};
+
+// Runs the command the arguments name.
 int runCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-               const std::function<OffscreenGpu()>& startGpu);
+               const CommandEnvironment& environment);

@@ -5,6 +5,7 @@
 #include "command_error.h"
 #include "project_run.h"
 #include "run_options.h"
+#include "sweep_run.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr std::string_view kUsage =
     "Usage:\n"
     "  orvessa [PROJECT]        opens the window, with the project when one is named\n"
     "  orvessa run PROJECT [--iterations N] [--set NODE.PARAM=VALUE]... [--out DIR]\n"
+    "  orvessa sweep SWEEP.json --out DIR [--jobs N] [--task K]\n"
+    "  orvessa collect DIR\n"
     "  orvessa help [COMMAND]   prints this, or the usage of one command\n"
     "  orvessa --version        prints the version\n";
 
@@ -32,13 +35,32 @@ constexpr std::string_view kRunUsage =
     "parameter, or a value of another kind or out of bounds; 5 the output folder cannot be written;\n"
     "6 a simulation stopped early or an output could not be written.\n";
 
+constexpr std::string_view kSweepUsage =
+    "Usage: orvessa sweep SWEEP.json --out DIR [--jobs N] [--task K]\n"
+    "\n"
+    "Runs the project a sweep file names once for every combination of the values it lists:\n"
+    "  {\"project\": \"petal.orvessa\", \"iterations\": 5000,\n"
+    "   \"vary\": {\"Gray-Scott.feed\": [0.03, 0.035], \"Gray-Scott.kill\": {\"from\": 0.055, \"to\": 0.065, "
+    "\"count\": 5}}}\n"
+    "Job k (the first varied value changing slowest) writes into DIR/job_k as \"orvessa run\" does, N jobs at\n"
+    "once (default: one per core). A sweep started again skips the jobs that finished; a failing job is\n"
+    "recorded in its folder and the others go on. At the end, \"orvessa collect DIR\" runs. --task K runs job K\n"
+    "alone, in this process, into a folder a sweep has prepared.\n"
+    "Exit codes as for run; 6 also when any job failed.\n";
+
+constexpr std::string_view kCollectUsage =
+    "Usage: orvessa collect DIR\n"
+    "\n"
+    "Writes DIR/index.csv for a sweep's output folder: one line per job with its values, its status (done,\n"
+    "failed, not run), its files and its seconds.\n";
+
 int help(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
   if (words.empty()) {
     out << kUsage;
     return kExitOk;
   }
-  if (words.size() == 1 && words[0] == "run") {
-    out << kRunUsage;
+  if (words.size() == 1 && (words[0] == "run" || words[0] == "sweep" || words[0] == "collect")) {
+    out << (words[0] == "run" ? kRunUsage : words[0] == "sweep" ? kSweepUsage : kCollectUsage);
     return kExitOk;
   }
   err << "orvessa: help knows no command \"" << words[0] << "\"\n" << kUsage;
@@ -48,11 +70,12 @@ int help(std::span<const std::string> words, std::ostream& out, std::ostream& er
 }  // namespace
 
 bool isCommand(std::span<const std::string> args) {
-  return !args.empty() && (args[0] == "run" || args[0] == "help" || args[0].starts_with("-"));
+  return !args.empty() && (args[0] == "run" || args[0] == "sweep" || args[0] == "collect" || args[0] == "help" ||
+                           args[0].starts_with("-"));
 }
 
 int runCommand(std::span<const std::string> args, std::ostream& out, std::ostream& err,
-               const std::function<OffscreenGpu()>& startGpu) {
+               const CommandEnvironment& environment) {
   try {
     const std::string& command = args.empty() ? std::string() : args[0];
     const std::span<const std::string> words = args.empty() ? args : args.subspan(1);
@@ -64,7 +87,17 @@ int runCommand(std::span<const std::string> args, std::ostream& out, std::ostrea
       return kExitOk;
     }
     if (command == "run") {
-      runProject(parseRunOptions(words), out, err, startGpu);
+      runProject(parseRunOptions(words), out, err, environment.startGpu);
+      return kExitOk;
+    }
+    if (command == "sweep") {
+      return runSweep(parseSweepOptions(words), environment.program, out, err, environment.startGpu);
+    }
+    if (command == "collect") {
+      if (words.size() != 1 || words[0].starts_with("-")) {
+        throw CommandError(kExitUsage, "collect takes one folder, a sweep's output");
+      }
+      collectSweep(words[0]);
       return kExitOk;
     }
     throw CommandError(kExitUsage, "unknown command or option \"" + command + "\" (orvessa --help lists them)");

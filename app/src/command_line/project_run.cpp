@@ -62,21 +62,6 @@ bool linked(const NodeGraph& graph, const Node& node) {
   return true;
 }
 
-// Creates the folder and checks that a file can be written in it.
-void prepareOutputFolder(const fs::path& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error || !fs::is_directory(folder)) {
-    throw CommandError(kExitOutputFolder, "cannot create the output folder " + folder.string() +
-                                              (error ? ": " + error.message() : ": a file has that name"));
-  }
-  const fs::path probe = folder / ".orvessa-write-test";
-  if (!std::ofstream(probe)) {
-    throw CommandError(kExitOutputFolder, "cannot write in the output folder " + folder.string());
-  }
-  fs::remove(probe, error);
-}
-
 // A progress line on the error stream, redrawn in place, when that is a terminal.
 class Progress {
  public:
@@ -165,37 +150,61 @@ fs::path writeOutput(MeshColorsOutputNode& output, const fs::path& stem, const s
   return pngPathFor(output.path);
 }
 
+// Opens the project (Paint nodes get a camera and a pointer that never move) and applies the settings.
+struct OpenedRun {
+  Camera camera{glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f};
+  StillInput still;
+  ProjectLoad opened;
+
+  OpenedRun(const fs::path& project, const std::vector<std::string>& settings, TextureSaverMaker textureSaver) {
+    opened = loadProject(project, NodeMenuContext{&camera, &still, std::move(textureSaver)});
+    if (!opened.graph) {
+      throw CommandError(kExitProject, opened.message);
+    }
+    for (const std::string& setting : settings) {
+      applySetting(*opened.graph, setting);
+    }
+    for (Node* node : opened.graph->upstreamFirst()) {
+      if (dynamic_cast<MeshColorsOutputNode*>(node) && !linked(*opened.graph, *node)) {
+        throw CommandError(kExitProject,
+                           kindTitle(*node) + " has an input without a link: it would have nothing to write");
+      }
+    }
+  }
+};
+
 }  // namespace
+
+void prepareOutputFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder)) {
+    throw CommandError(kExitOutputFolder, "cannot create the output folder " + folder.string() +
+                                              (error ? ": " + error.message() : ": a file has that name"));
+  }
+  const fs::path probe = folder / ".orvessa-write-test";
+  if (!std::ofstream(probe)) {
+    throw CommandError(kExitOutputFolder, "cannot write in the output folder " + folder.string());
+  }
+  fs::remove(probe, error);
+}
+
+void checkRun(const fs::path& project, const std::vector<std::string>& settings) {
+  OpenedRun check(project, settings, {});
+}
 
 void runProject(const RunOptions& options, std::ostream& out, std::ostream& err,
                 const std::function<OffscreenGpu()>& startGpu) {
   const auto started = std::chrono::steady_clock::now();
   std::optional<OffscreenGpu> gpu;
-  // Paint nodes follow a camera and the pointer; here neither ever moves.
-  Camera camera(glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f), 3.0f);
-  StillInput still;
-  NodeMenuContext lent{&camera, &still};
-  lent.textureSaver = [&](StatusMessage& status) -> std::unique_ptr<ITextureSaver> {
+  OpenedRun run(options.project, options.settings, [&](StatusMessage& status) -> std::unique_ptr<ITextureSaver> {
     if (!gpu) {
       gpu = startGpu ? startGpu() : OffscreenGpu{};
     }
     return gpu->textureSaver ? gpu->textureSaver(status) : nullptr;
-  };
-  ProjectLoad opened = loadProject(options.project, lent);
-  if (!opened.graph) {
-    throw CommandError(kExitProject, opened.message);
-  }
-  NodeGraph& graph = *opened.graph;
-  for (const std::string& setting : options.settings) {
-    applySetting(graph, setting);
-  }
+  });
+  NodeGraph& graph = *run.opened.graph;
   const std::vector<Node*> nodes = graph.upstreamFirst();
-  for (Node* node : nodes) {
-    if (dynamic_cast<MeshColorsOutputNode*>(node) && !linked(graph, *node)) {
-      throw CommandError(kExitProject,
-                         kindTitle(*node) + " has an input without a link: it would have nothing to write");
-    }
-  }
   prepareOutputFolder(options.out);
 
   graph.evaluate();

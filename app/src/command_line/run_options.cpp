@@ -1,39 +1,23 @@
 #include "run_options.h"
 
-#include <charconv>
+#include <algorithm>
 
 #include "command_error.h"
+#include "option_words.h"
 
-namespace {
-
-int positiveCount(const std::string& word) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (error != std::errc() || end != word.data() + word.size() || value < 1) {
-    throw CommandError(kExitUsage, "--iterations takes a whole number of at least 1, not \"" + word + "\"");
-  }
-  return value;
-}
-
-}  // namespace
-
-RunOptions parseRunOptions(std::span<const std::string> words) {
+RunOptions parseRunOptions(std::span<const std::string> args) {
   RunOptions options;
   bool haveProject = false;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    const std::string& word = words[i];
-    const auto value = [&]() -> const std::string& {
-      if (i + 1 >= words.size()) {
-        throw CommandError(kExitUsage, word + " needs a value");
-      }
-      return words[++i];
-    };
+  OptionWords words(args);
+  while (words.next()) {
+    const std::string& word = words.word();
     if (word == "--iterations") {
-      options.iterations = positiveCount(value());
+      // A run longer than an int counts is not one anybody waits for.
+      options.iterations = static_cast<int>(std::min<std::size_t>(wholeNumber(words.value(), word, 1), 1'000'000'000));
     } else if (word == "--set") {
-      options.settings.push_back(value());
+      options.settings.push_back(words.value());
     } else if (word == "--out") {
-      options.out = value();
+      options.out = words.value();
     } else if (word.starts_with("-")) {
       throw CommandError(kExitUsage, "run has no option " + word);
     } else if (haveProject) {

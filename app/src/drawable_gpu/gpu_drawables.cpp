@@ -145,8 +145,12 @@ void GpuDrawables::collect() {
 
 DrawBuffers GpuDrawables::sync(const IDrawable& drawable) {
   collect();
-  if (const std::optional<DrawnLines> lines = drawable.lines(); lines && drawable.mesh() == nullptr) {
-    return lineBuffers(drawable, *lines);
+  if (drawable.mesh() == nullptr) {
+    // Without lines of its own either, the drawable shows nothing: no lines.
+    static const std::vector<glm::vec3> noPositions;
+    static const std::vector<std::uint32_t> noIndices;
+    const std::optional<DrawnLines> lines = drawable.lines();
+    return lineBuffers(drawable, lines ? *lines : DrawnLines{noPositions, noIndices, 0});
   }
   const MeshBuffers& mesh = meshBuffers(*drawable.mesh());
   const bool asLines = drawable.topology() == DrawTopology::Lines;
@@ -187,7 +191,9 @@ std::optional<Buffer> GpuDrawables::colorBuffer(const IDrawable& drawable, std::
 
 DrawBuffers GpuDrawables::lineBuffers(const IDrawable& drawable, const DrawnLines& lines) {
   std::unique_ptr<LineBuffers>& entry = lineSets[drawable.identity()];
-  if (!entry || entry->generation != lines.generation) {
+  // Lines only grow within a generation; arrays that shrank anyway start over like a new one.
+  if (!entry || entry->generation != lines.generation || lines.positions.size() < entry->vertices ||
+      lines.indices.size() < entry->indices) {
     entry = std::make_unique<LineBuffers>(context, drawable, lines);
   }
   LineBuffers& held = *entry;

@@ -1,0 +1,352 @@
+#include "sweep_run.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "command_error.h"
+#include "file/replace_file.h"
+#include "option_words.h"
+#include "project_run.h"
+#include "sweep_plan.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What the output folder keeps of the sweep, for "collect" and for single tasks.
+constexpr const char* kPlanFile = "sweep_plan.json";
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writePlan(const SweepPlan& plan, const fs::path& folder) {
+  nlohmann::ordered_json axes = nlohmann::ordered_json::array();
+  for (const SweepAxis& axis : plan.axes) {
+    axes.push_back({{"key", axis.key}, {"values", axis.values}});
+  }
+  const nlohmann::ordered_json written = {
+      {"project", fs::absolute(plan.project).string()},
+      {"iterations", plan.iterations ? nlohmann::ordered_json(*plan.iterations) : nlohmann::ordered_json()},
+      {"axes", axes}};
+  if (!replaceFile((folder / kPlanFile).string(), written.dump(2) + "\n")) {
+    throw CommandError(kExitOutputFolder, "cannot write " + (folder / kPlanFile).string());
+  }
+}
+
+SweepPlan readWrittenPlan(const fs::path& folder) {
+  const fs::path path = folder / kPlanFile;
+  try {
+    const nlohmann::ordered_json written = nlohmann::ordered_json::parse(readText(path));
+    SweepPlan plan;
+    plan.project = written.at("project").get<std::string>();
+    if (!written.at("iterations").is_null()) {
+      plan.iterations = written["iterations"].get<int>();
+    }
+    for (const auto& axis : written.at("axes")) {
+      plan.axes.push_back({axis.at("key").get<std::string>(), axis.at("values").get<std::vector<std::string>>()});
+    }
+    return plan;
+  } catch (const nlohmann::ordered_json::exception&) {
+    throw CommandError(kExitUsage, folder.string() + " holds no sweep (no readable " + kPlanFile + ")");
+  }
+}
+
+// The files of one job in its folder.
+struct JobFiles {
+  fs::path folder;
+  fs::path result;   // the run's report; its presence marks the job finished
+  fs::path partial;  // the report while the job runs
+  fs::path log;      // the run's error stream
+  fs::path failed;   // why the job failed
+
+  JobFiles(const fs::path& out, std::size_t job, std::size_t jobCount)
+      : folder(out / jobFolderName(job, jobCount)),
+        result(folder / "result.json"),
+        partial(folder / "result.json.partial"),
+        log(folder / "log.txt"),
+        failed(folder / "failed.txt") {}
+};
+
+void recordFailure(const JobFiles& files, int code, const std::string& why) {
+  std::error_code ignored;
+  fs::remove(files.partial, ignored);
+  std::ofstream(files.failed) << "exit code " << code << ": " << why << '\n';
+}
+
+// The last non-empty line of the job's log: the run's message when it failed.
+std::string lastLine(const fs::path& log) {
+  std::istringstream lines(readText(log));
+  std::string last;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) {
+      last = line;
+    }
+  }
+  return last.empty() ? "no message" : last;
+}
+
+std::vector<std::string> runArguments(const SweepPlan& plan, std::size_t job, const fs::path& folder) {
+  std::vector<std::string> args{"run", plan.project.string()};
+  if (plan.iterations) {
+    args.insert(args.end(), {"--iterations", std::to_string(*plan.iterations)});
+  }
+  for (const std::string& setting : plan.settingsOf(job)) {
+    args.insert(args.end(), {"--set", setting});
+  }
+  args.insert(args.end(), {"--out", folder.string()});
+  return args;
+}
+
+// Starts "program run ..." for the job with its report and its log in the job's folder.
+pid_t startJob(const fs::path& program, const SweepPlan& plan, std::size_t job, const JobFiles& files) {
+  fs::create_directories(files.folder);
+  std::vector<std::string> args = runArguments(plan, job, files.folder);
+  args.insert(args.begin(), program.string());
+  std::vector<char*> argv;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, files.partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, files.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+// The job's outcome once its process ended: the report kept, or the failure recorded. Whether it finished.
+bool finishJob(const JobFiles& files, int status) {
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kExitOk) {
+    std::error_code ignored;
+    fs::remove(files.failed, ignored);
+    fs::rename(files.partial, files.result);
+    return true;
+  }
+  recordFailure(
+      files, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+      WIFEXITED(status) ? lastLine(files.log) : "the run was killed by signal " + std::to_string(WTERMSIG(status)));
+  return false;
+}
+
+// One line on the error stream, redrawn in place when that is a terminal.
+class SweepProgress {
+ public:
+  SweepProgress(std::ostream& err, std::size_t total) : err(err), total(total), shown(isatty(STDERR_FILENO) == 1) {}
+  void show(std::size_t done, std::size_t failed, std::size_t finishedHere, std::size_t left) {
+    if (!shown) {
+      return;
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const long secondsLeft = finishedHere == 0 ? -1 : static_cast<long>(elapsed / finishedHere * left);
+    err << "\rdone " << done << ", failed " << failed << ", total " << total << ", time left "
+        << (secondsLeft < 0 ? std::string("?")
+                            : std::to_string(secondsLeft / 60) + "m" + std::to_string(secondsLeft % 60) + "s")
+        << "   " << std::flush;
+  }
+  void end() {
+    if (shown) {
+      err << '\n';
+    }
+  }
+
+ private:
+  std::ostream& err;
+  std::size_t total;
+  bool shown;
+  std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+// One job in this process (a cluster's task): the same files as a job the sweep starts.
+int runTask(const SweepOptions& options, std::ostream& err, const std::function<OffscreenGpu()>& startGpu) {
+  const SweepPlan plan = readWrittenPlan(options.out);
+  if (*options.task >= plan.jobCount()) {
+    throw CommandError(kExitUsage, "the sweep has jobs 0 to " + std::to_string(plan.jobCount() - 1) + ", not " +
+                                       std::to_string(*options.task));
+  }
+  const JobFiles files(options.out, *options.task, plan.jobCount());
+  prepareOutputFolder(files.folder);
+  RunOptions run{plan.project, plan.iterations, plan.settingsOf(*options.task), files.folder};
+  std::ostringstream report;
+  try {
+    runProject(run, report, err, startGpu);
+  } catch (const CommandError& error) {
+    recordFailure(files, error.code, error.what());
+    throw;
+  }
+  std::ofstream(files.partial) << report.str();
+  finishJob(files, 0);
+  return kExitOk;
+}
+
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) {
+    return text;
+  }
+  std::string quoted = "\"";
+  for (char c : text) {
+    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+SweepOptions parseSweepOptions(std::span<const std::string> args) {
+  SweepOptions options;
+  bool haveSweep = false;
+  bool haveOut = false;
+  OptionWords words(args);
+  while (words.next()) {
+    const std::string& word = words.word();
+    if (word == "--out") {
+      options.out = words.value();
+      haveOut = true;
+    } else if (word == "--jobs") {
+      options.jobs = static_cast<unsigned>(std::min<std::size_t>(wholeNumber(words.value(), word, 1), 1024));
+    } else if (word == "--task") {
+      options.task = wholeNumber(words.value(), word, 0);
+    } else if (word.starts_with("-")) {
+      throw CommandError(kExitUsage, "sweep has no option " + word);
+    } else if (haveSweep) {
+      throw CommandError(kExitUsage, "sweep takes one sweep file, not also \"" + word + "\"");
+    } else {
+      options.sweep = word;
+      haveSweep = true;
+    }
+  }
+  if (!haveSweep || !haveOut) {
+    throw CommandError(kExitUsage, "sweep needs a sweep file and --out DIR");
+  }
+  return options;
+}
+
+int runSweep(const SweepOptions& options, const fs::path& program, std::ostream& out, std::ostream& err,
+             const std::function<OffscreenGpu()>& startGpu) {
+  if (options.task) {
+    return runTask(options, err, startGpu);
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const SweepPlan plan = readSweepPlan(options.sweep);
+  // Every value of every axis must apply before anything is written; one project load checks them all.
+  std::vector<std::string> everyValue;
+  for (const SweepAxis& axis : plan.axes) {
+    for (const std::string& value : axis.values) {
+      everyValue.push_back(axis.key + "=" + value);
+    }
+  }
+  checkRun(plan.project, everyValue);
+  if (program.empty()) {
+    throw CommandError(kExitRunFailed, "this program cannot start the jobs of a sweep");
+  }
+  prepareOutputFolder(options.out);
+  writePlan(plan, options.out);
+
+  const std::size_t total = plan.jobCount();
+  std::vector<std::size_t> pending;
+  std::size_t done = 0;
+  for (std::size_t job = 0; job < total; ++job) {
+    if (fs::exists(JobFiles(options.out, job, total).result)) {
+      ++done;
+    } else {
+      pending.push_back(job);
+    }
+  }
+  const unsigned parallel = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  std::map<pid_t, std::size_t> running;
+  std::size_t failed = 0;
+  std::size_t finishedHere = 0;
+  std::size_t next = 0;
+  SweepProgress progress(err, total);
+  progress.show(done, failed, finishedHere, pending.size());
+  while (next < pending.size() || !running.empty()) {
+    while (next < pending.size() && running.size() < parallel) {
+      const std::size_t job = pending[next++];
+      const JobFiles files(options.out, job, total);
+      const pid_t pid = startJob(program, plan, job, files);
+      if (pid < 0) {
+        recordFailure(files, -1, "could not start " + program.string());
+        ++failed;
+        ++finishedHere;
+        continue;
+      }
+      running.emplace(pid, job);
+    }
+    if (running.empty()) {
+      continue;
+    }
+    int status = 0;
+    const pid_t ended = waitpid(-1, &status, 0);
+    const auto found = running.find(ended);
+    if (found == running.end()) {
+      continue;
+    }
+    const bool ok = finishJob(JobFiles(options.out, found->second, total), status);
+    running.erase(found);
+    done += ok;
+    failed += !ok;
+    ++finishedHere;
+    progress.show(done, failed, finishedHere, pending.size() - finishedHere);
+  }
+  progress.end();
+  collectSweep(options.out);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  out << nlohmann::json{{"jobs", total}, {"done", done}, {"failed", failed}, {"seconds", seconds}}.dump() << std::endl;
+  return failed > 0 ? kExitRunFailed : kExitOk;
+}
+
+void collectSweep(const fs::path& folder) {
+  const SweepPlan plan = readWrittenPlan(folder);
+  std::string csv = "job";
+  for (const SweepAxis& axis : plan.axes) {
+    csv += "," + csvField(axis.key);
+  }
+  csv += ",status,files,seconds\n";
+  const std::size_t total = plan.jobCount();
+  for (std::size_t job = 0; job < total; ++job) {
+    const JobFiles files(folder, job, total);
+    csv += std::to_string(job);
+    for (const std::string& value : plan.valuesOf(job)) {
+      csv += "," + csvField(value);
+    }
+    std::string status = "not run", written, seconds;
+    if (fs::exists(files.result)) {
+      try {
+        const nlohmann::json report = nlohmann::json::parse(readText(files.result));
+        status = "done";
+        for (const auto& file : report.at("files")) {
+          written +=
+              (written.empty() ? "" : ";") + fs::path(file.get<std::string>()).lexically_relative(folder).string();
+        }
+        seconds = report.at("seconds").dump();
+      } catch (const nlohmann::json::exception&) {
+        status = "unreadable report";
+      }
+    } else if (fs::exists(files.failed)) {
+      status = "failed";
+    }
+    csv += "," + csvField(status) + "," + csvField(written) + "," + seconds + "\n";
+  }
+  if (!replaceFile((folder / "index.csv").string(), csv)) {
+    throw CommandError(kExitOutputFolder, "cannot write " + (folder / "index.csv").string());
+  }
+}

@@ -1,0 +1,148 @@
+// Sweeps: the jobs a sweep file makes, the files that refuse to make any, a sweep that goes on after a
+// job fails and records it, and a sweep started again that runs only what is left.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "command_line/commands.h"
+#include "command_line/run_fixture.h"
+
+namespace {
+
+using namespace command_line_testing;
+namespace fs = std::filesystem;
+
+class Sweep : public ::testing::Test {
+ protected:
+  void SetUp() override { savePattern(folder.path); }
+
+  fs::path sweepFile(const std::string& text, const std::string& name = "sweep.json") {
+    std::ofstream(folder.path / name) << text;
+    return folder.path / name;
+  }
+
+  int command(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+    std::ostringstream outStream, errStream;
+    const int code = runCommand(args, outStream, errStream, CommandEnvironment{ORVESSA_PROGRAM, {}});
+    if (out != nullptr) {
+      *out = outStream.str();
+    }
+    if (err != nullptr) {
+      *err = errStream.str();
+    }
+    return code;
+  }
+
+  std::vector<std::string> indexLines(const fs::path& out) {
+    std::istringstream lines(readFile(out / "index.csv"));
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);) {
+      all.push_back(line);
+    }
+    return all;
+  }
+
+  testing_support::TempFolder folder;
+  const std::string sixJobs =
+      R"({"project": "pattern.orvessa", "iterations": 30,
+          "vary": {"Gray-Scott.feed": [0.03, 0.04], "Gray-Scott.kill": {"from": 0.055, "to": 0.065, "count": 3}}})";
+};
+
+TEST_F(Sweep, RunsEveryCombinationFirstValueSlowestAndIndexesThem) {
+  const fs::path out = folder.path / "out";
+  std::string report;
+  ASSERT_EQ(command({"sweep", sweepFile(sixJobs).string(), "--out", out.string(), "--jobs", "2"}, &report), kExitOk);
+  const nlohmann::json summary = nlohmann::json::parse(report);
+  EXPECT_EQ(summary["jobs"], 6);
+  EXPECT_EQ(summary["done"], 6);
+  const std::vector<std::string> index = indexLines(out);
+  ASSERT_EQ(index.size(), 7u);
+  EXPECT_EQ(index[0], "job,Gray-Scott.feed,Gray-Scott.kill,status,files,seconds");
+  EXPECT_TRUE(index[1].starts_with("0,0.03,0.055,done,job_0/colored_mesh.ply,")) << index[1];
+  EXPECT_TRUE(index[2].starts_with("1,0.03,0.06,done,job_1/colored_mesh.ply,")) << index[2];
+  EXPECT_TRUE(index[6].starts_with("5,0.04,0.065,done,job_5/colored_mesh.ply,")) << index[6];
+
+  // Job 4 equals a run of the same values.
+  ASSERT_EQ(
+      command({"run", (folder.path / "pattern.orvessa").string(), "--iterations", "30", "--set", "Gray-Scott.feed=0.04",
+               "--set", "Gray-Scott.kill=0.06", "--out", (folder.path / "alone").string()}),
+      kExitOk);
+  EXPECT_TRUE(readFile(out / "job_4/colored_mesh.ply") == readFile(folder.path / "alone/colored_mesh.ply"));
+}
+
+TEST_F(Sweep, AFailingJobIsRecordedAndTheOthersGoOnAndAGainRunsOnlyWhatIsLeft) {
+  const fs::path out = folder.path / "out";
+  // Job 2 cannot write its mesh: a folder has the file's name.
+  fs::create_directories(out / "job_2/colored_mesh.ply");
+  EXPECT_EQ(command({"sweep", sweepFile(sixJobs).string(), "--out", out.string()}), kExitRunFailed);
+  std::vector<std::string> index = indexLines(out);
+  ASSERT_EQ(index.size(), 7u);
+  EXPECT_NE(index[3].find(",failed,"), std::string::npos) << index[3];
+  for (std::size_t line : {1u, 2u, 4u, 5u, 6u}) {
+    EXPECT_NE(index[line].find(",done,"), std::string::npos) << index[line];
+  }
+  EXPECT_NE(readFile(out / "job_2/failed.txt").find("exit code 6"), std::string::npos);
+
+  // Started again after the cause is gone (and job 5 lost as if interrupted): only jobs 2 and 5 run.
+  fs::remove_all(out / "job_2/colored_mesh.ply");
+  fs::remove(out / "job_5/result.json");
+  const auto untouched = fs::last_write_time(out / "job_0/result.json");
+  std::string report;
+  EXPECT_EQ(command({"sweep", sweepFile(sixJobs).string(), "--out", out.string()}, &report), kExitOk);
+  EXPECT_EQ(fs::last_write_time(out / "job_0/result.json"), untouched);
+  EXPECT_FALSE(fs::exists(out / "job_2/failed.txt"));
+  index = indexLines(out);
+  for (std::size_t line = 1; line < index.size(); ++line) {
+    EXPECT_NE(index[line].find(",done,"), std::string::npos) << index[line];
+  }
+}
+
+TEST_F(Sweep, FilesThatMakeNoJobsAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"not JSON", "{", kExitUsage, "is not JSON"},
+      {"no project", R"({"vary": {"Gray-Scott.feed": [0.03]}})", kExitUsage, "needs \"project\""},
+      {"no vary", R"({"project": "pattern.orvessa"})", kExitUsage, "needs \"vary\""},
+      {"a key that is no NODE.PARAM", R"({"project": "pattern.orvessa", "vary": {"feed": [0.03]}})", kExitUsage,
+       "is not NODE.PARAM"},
+      {"an empty list", R"({"project": "pattern.orvessa", "vary": {"Gray-Scott.feed": []}})", kExitUsage,
+       "lists no value"},
+      {"a range without a count",
+       R"({"project": "pattern.orvessa", "vary": {"Gray-Scott.feed": {"from": 0.03, "to": 0.04}}})", kExitUsage,
+       "needs a whole \"count\""},
+      {"a text value", R"({"project": "pattern.orvessa", "vary": {"Gray-Scott.feed": ["fast"]}})", kExitUsage,
+       "which is no number"},
+      {"an unknown key", R"({"project": "pattern.orvessa", "vary": {"Gray-Scott.feed": [0.03]}, "jobs": 3})",
+       kExitUsage, "has no use for \"jobs\""},
+      {"a value out of bounds", R"({"project": "pattern.orvessa", "vary": {"Gray-Scott.feed": [0.03, 0.5]}})",
+       kExitParameter, "0.5 is outside"},
+      {"an unknown node", R"({"project": "pattern.orvessa", "vary": {"Grey-Scott.feed": [0.03]}})", kExitParameter,
+       "no node titled"},
+      {"a missing project", R"({"project": "missing.orvessa", "vary": {"Gray-Scott.feed": [0.03]}})", kExitProject,
+       "missing.orvessa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = sweepFile(c.text);
+    const auto before = folder.entries();
+    std::string err;
+    EXPECT_EQ(command({"sweep", file.string(), "--out", (folder.path / "out").string()}, nullptr, &err), c.code);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(folder.entries(), before);
+  }
+  std::string err;
+  EXPECT_EQ(command({"collect", folder.path.string()}, nullptr, &err), kExitUsage);
+  EXPECT_NE(err.find("holds no sweep"), std::string::npos) << err;
+}
+
+}  // namespace
