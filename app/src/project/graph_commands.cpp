@@ -6,6 +6,7 @@
 #include "mesh/mesh_node.h"
 #include "node/node_graph.h"
 #include "node/simulation_node.h"
+#include "project/node_menu.h"
 #include "project/project_parameters.h"
 #include "project_node_data.h"
 #include "project_outputs.h"
@@ -14,11 +15,6 @@
 using nlohmann::json;
 
 namespace {
-
-std::string menuTitle(const Node& node) {
-  const NodeMenuItem* item = findMenuItem(node);
-  return item ? item->title : node.name;
-}
 
 std::size_t jsonBytes(const json& value) {
   return value.dump().size();
@@ -51,7 +47,7 @@ std::shared_ptr<const Mesh> shownMesh(const NodeGraph& graph) {
 // What was saved from the node's own state cannot fail to restore, and comes back exactly.
 void restoreState(Node& node, const json& parameters, const json& output) {
   std::string notes;
-  const std::string where = menuTitle(node);
+  const std::string where = kindTitle(node);
   if (!parameters.empty()) {
     restoreParameters(node, parameters, where, notes, OutOfBounds::Keep);
   }
@@ -74,7 +70,7 @@ void makeAgain(Document& document, const NodeRecord& record) {
   if (!record.data.empty()) {
     std::string notes;
     try {
-      restoreNodeData(*node, record.data, shownMesh(document.graph).get(), menuTitle(*node), notes);
+      restoreNodeData(*node, record.data, shownMesh(document.graph).get(), kindTitle(*node), notes);
     } catch (const ProjectError&) {
       // A run kept on another mesh than the one shown now: the node starts afresh, as it would from a file.
     }
@@ -308,7 +304,7 @@ std::string unescapedPointerToken(const std::string& token) {
 std::string countedName(const char* verb, const std::vector<int>& nodeIds, const Document& document) {
   if (nodeIds.size() == 1) {
     if (const Node* node = document.graph.findNode(nodeIds.front())) {
-      return std::string(verb) + " " + menuTitle(*node);
+      return std::string(verb) + " " + kindTitle(*node);
     }
   }
   return std::string(verb) + " " + std::to_string(nodeIds.size()) + " nodes";

@@ -71,10 +71,9 @@ std::string formatProject(NodeGraph& graph, const NodePositions& positions, cons
   for (Node* each : ordered) {
     Node& node = *each;
     numbers.emplace(each, numbers.size());
-    const NodeMenuItem* item = findMenuItem(node);
     const auto position = positions.find(node.id);
     const glm::vec2 at = position != positions.end() ? position->second : glm::vec2(0.0f);
-    json saved = {{"type", item ? item->title : node.name}, {"position", {at.x, at.y}}};
+    json saved = {{"type", kindTitle(node)}, {"position", {at.x, at.y}}};
     if (json parameters = saveParameters(node); !parameters.empty()) {
       saved["parameters"] = std::move(parameters);
     }
