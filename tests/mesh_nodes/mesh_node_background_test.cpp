@@ -43,6 +43,9 @@ class MeshNodeBackgroundTest : public ::testing::Test {
   static void SetUpTestSuite() {
     largeGrid = testsupport::writeGridPly(400, "orvessa_grid_400.ply");
     otherGrid = testsupport::writeGridPly(450, "orvessa_grid_450.ply");
+    // A sanitizer's runtime starts a helper thread with the process's first thread and keeps it: start
+    // one here, so that counting threads in a test sees only the node's.
+    std::thread([] {}).join();
   }
   void SetUp() override {
     previous = std::filesystem::current_path();
