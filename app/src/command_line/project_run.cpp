@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <thread>
 
@@ -71,7 +70,9 @@ class Progress {
       return;
     }
     constexpr int kWidth = 30;
-    const int filled = total > 0 ? std::min(kWidth, done * kWidth / total) : kWidth;
+    const int filled =
+        total > 0 ? static_cast<int>(std::min<long long>(kWidth, static_cast<long long>(done) * kWidth / total))
+                  : kWidth;
     err << '\r' << what << " [" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] " << done << '/'
         << total << std::flush;
   }
