@@ -112,8 +112,6 @@ NextFrame frame() {
   return framePacer.next(demand, now);
 }
 
-}  // namespace
-
 // A command ("orvessa run ...") runs without a window. Its standard output carries only the command's
 // own result: the diagnostics the loaders and the texture export print go to the error stream.
 int runWithoutWindow(std::span<const std::string> args) {
@@ -145,6 +143,8 @@ int runWithoutWindow(std::span<const std::string> args) {
   std::cout << out.str() << std::flush;
   return code;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

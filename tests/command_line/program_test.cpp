@@ -9,11 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command_line/run_fixture.h"
+#include "support/pattern_project.h"
 
 namespace {
 
-using namespace command_line_testing;
+using namespace testsupport;
 
 struct Finished {
   int code;

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "command_line/commands.h"
-#include "command_line/run_fixture.h"
+#include "support/pattern_project.h"
 
 namespace {
 
-using namespace command_line_testing;
+using namespace testsupport;
 namespace fs = std::filesystem;
 
 class Sweep : public ::testing::Test {

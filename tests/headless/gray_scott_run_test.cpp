@@ -10,29 +10,18 @@
 #include <string>
 #include <tuple>
 
-#include "mesh/mesh_node.h"
 #include "mesh/ply.h"
 #include "node/node_graph.h"
-#include "node/parameter_group.h"
 #include "node/simulation_node.h"
 #include "output/color_texture_node.h"
 #include "output/colored_mesh_node.h"
-#include "project/node_menu.h"
 #include "project/project_file.h"
 #include "support/node_driver.h"
+#include "support/pattern_project.h"
 #include "support/simulation_wait.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-// Links output "from" of one node to input "to" of another; fails the test when either is missing.
-void connect(NodeGraph& graph, Node& source, const char* from, Node& target, const char* to) {
-  Pin* output = source.findOutput(from);
-  Pin* input = target.findInput(to);
-  ASSERT_NE(output, nullptr) << from;
-  ASSERT_NE(input, nullptr) << to;
-  ASSERT_TRUE(graph.createLink(output, input).has_value()) << from << " -> " << to;
-}
 
 template <class T>
 T* findNode(NodeGraph& graph) {
@@ -78,24 +67,7 @@ std::set<std::tuple<std::string, std::string, std::string>> vertexColours(const 
 
 TEST(Headless, AGrayScottProjectGrowsToAColouredMeshFile) {
   testing_support::TempFolder folder;
-  const std::filesystem::path project = folder.path / "pattern.orvessa";
-  {
-    NodeGraph graph;
-    auto* mesh = graph.addNode<MeshNode>();
-    ASSERT_TRUE(mesh->load()) << "the default preset petal";
-    Node* grayScott = findMenuItem("Gray-Scott")->add(graph, {});
-    Node* ramp = findMenuItem("Color ramp")->add(graph, {});
-    Node* output = findMenuItem("Colored mesh")->add(graph, {});
-    ASSERT_NE(grayScott, nullptr);
-    graph.flushPendingLinks();
-    // The default ramp is grey at both ends: give the pattern a colour to show in.
-    ramp->parameterGroups()[1]->entry("color 1").commit(glm::vec3(1.0f, 0.8f, 0.2f));
-    connect(graph, *grayScott, "u concentrations", *ramp, "vertex values");
-    connect(graph, *ramp, "vertex colors", *output, "vertex colors");
-    static_cast<ColoredMeshNode*>(output)->path = (folder.path / "pattern").string();
-    graph.evaluate();
-    ASSERT_EQ(saveProject(project, graph, {}), "");
-  }
+  const std::filesystem::path project = testsupport::savePattern(folder.path);
 
   // A later run: only the file is left.
   ProjectLoad opened = loadProject(project);
@@ -107,6 +79,7 @@ TEST(Headless, AGrayScottProjectGrowsToAColouredMeshFile) {
   ASSERT_NE(grayScott, nullptr);
   ASSERT_NE(output, nullptr);
   ASSERT_TRUE(grayScott->hasSimulation());
+  output->path = (folder.path / "pattern").string();
   grayScott->simulationParams.group.entry("stop after:").commit(true);
   grayScott->simulationParams.group.entry("iterations").commit(300);
   grayScott->play();

@@ -8,8 +8,8 @@
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
-#include "project/graph_commands.h"
 #include "node/node_view.h"
+#include "project/graph_commands.h"
 
 // The editor's node places, as commands read and set them.
 class EditorPlaces : public NodePlaces {

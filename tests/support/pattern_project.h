@@ -1,4 +1,4 @@
-// A project to run without a window: the default preset petal, Gray-Scott, a colour ramp from grey to
+// A project to grow without a window: the default preset petal, Gray-Scott, a colour ramp from grey to
 // orange and a "Colored mesh" output (optionally a "Color texture" too), saved in a fresh folder.
 #pragma once
 
@@ -15,7 +15,7 @@
 #include "project/project_file.h"
 #include "support/temp_folder.h"
 
-namespace command_line_testing {
+namespace testsupport {
 
 inline void link(NodeGraph& graph, Node& source, const char* from, Node& target, const char* to) {
   ASSERT_TRUE(graph.createLink(source.findOutput(from), target.findInput(to)).has_value()) << from << " -> " << to;
@@ -52,4 +52,4 @@ inline std::string readFile(const std::filesystem::path& path) {
   return bytes.str();
 }
 
-}  // namespace command_line_testing
+}  // namespace testsupport
