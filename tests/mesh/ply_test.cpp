@@ -68,6 +68,42 @@ TEST(Ply, EveryEncodingReadsBackTheSameArrays) {
             std::string::npos);
 }
 
+TEST(Ply, ColoursComeBackInZeroToOneWhateverTheirType) {
+  const auto mesh = fixtures::singleTriangle();
+  const std::vector<glm::vec3> written{{1, 0.5f, 0}, {0, 0, 0}, {0.25f, 0.125f, 1}};
+  for (PlyEncoding encoding : {PlyEncoding::Ascii, PlyEncoding::BinaryLittleEndian, PlyEncoding::BinaryBigEndian}) {
+    MeshData data;
+    ASSERT_EQ(parsePly(format(*mesh, encoding, written), data), kPlyOk);
+    EXPECT_EQ(data.colors, written) << static_cast<int>(encoding);
+  }
+  struct Row {
+    const char* type;
+    const char* values;  // red green blue of the one vertex
+    glm::vec3 expected;
+  };
+  const Row rows[] = {
+      {"uchar", "255 51 0", {1.0f, 0.2f, 0.0f}},
+      {"ushort", "65535 0 13107", {1.0f, 0.0f, 0.2f}},
+      {"double", "0.5 1 0.25", {0.5f, 1.0f, 0.25f}},
+  };
+  for (const Row& row : rows) {
+    const std::string type = row.type;
+    const std::string file =
+        "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+        "property float z\nproperty " +
+        type + " red\nproperty " + type + " green\nproperty " + type +
+        " blue\nelement face 1\nproperty list uchar uint vertex_indices\nend_header\n"
+        "0 0 0 " +
+        row.values + "\n1 0 0 " + row.values + "\n0 1 0 " + row.values + "\n3 0 1 2\n";
+    MeshData data;
+    ASSERT_EQ(parsePly(file, data), kPlyOk) << type;
+    ASSERT_EQ(data.colors.size(), 3u) << type;
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_FLOAT_EQ(data.colors[2][c], row.expected[c]) << type;
+    }
+  }
+}
+
 TEST(Ply, CrlfLineEndsLoadLikeLineFeeds) {
   const auto mesh = fixtures::seamQuad();
   std::string crlf;
@@ -182,9 +218,10 @@ TEST(Ply, MissingOptionalGroupsComeOutEmptyAndOtherDataIsSkipped) {
   ASSERT_EQ(parsePly(file, data), kPlyOk);
   EXPECT_THAT(data.positions, ::testing::ElementsAre(glm::vec3(0, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 1, 0)));
   EXPECT_THAT(data.triangleIndices, ::testing::ElementsAre(0, 1, 2));
-  // nz and t are missing, so neither normals nor uvs are half-read.
+  // nz, t, green and blue are missing, so neither normals nor uvs nor colours are half-read.
   EXPECT_TRUE(data.normals.empty());
   EXPECT_TRUE(data.uvs.empty());
+  EXPECT_TRUE(data.colors.empty());
   try {
     HalfEdgeMesh mesh(data.positions, data.normals, data.uvs, data.triangleIndices);
     ADD_FAILURE() << "built a mesh without normals";

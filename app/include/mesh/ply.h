@@ -1,8 +1,9 @@
 // PLY mesh files: loadPly and savePly with their status codes, plus in-memory parsePly and formatPly
 // that the file functions wrap (tests and the fuzz target use those directly).
 //
-// Read layout: element "vertex" with x, y, z (required), nx, ny, nz and s, t (each group optional: a
-// missing group comes out as an empty array), element "face" with the list "vertex_indices" (or
+// Read layout: element "vertex" with x, y, z (required), nx, ny, nz, s, t and red, green, blue (each group
+// optional: a missing group comes out as an empty array; integer colours are scaled from their type's
+// range to 0..1), element "face" with the list "vertex_indices" (or
 // "vertex_index", the other spelling in use) of at least three indices per face; a face of n indices
 // becomes the fan of n - 2 triangles (i0, ik, ik+1). Any encoding (ascii, binary_little_endian,
 // binary_big_endian) and any scalar type; other elements and properties are skipped, and so are header

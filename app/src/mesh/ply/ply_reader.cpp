@@ -11,7 +11,7 @@
 namespace {
 
 // What a property of the file is read into.
-enum class Role { Skip, X, Y, Z, NX, NY, NZ, S, T, Indices };
+enum class Role { Skip, X, Y, Z, NX, NY, NZ, S, T, Red, Green, Blue, Indices };
 
 struct Layout {
   const PlyElement* vertex = nullptr;
@@ -20,7 +20,32 @@ struct Layout {
   std::vector<Role> faceRoles;
   bool hasNormals = false;
   bool hasUvs = false;
+  bool hasColors = false;
+  // Integer colours run from 0 to their type's largest value, floating-point ones from 0 to 1.
+  float colorScale = 1.0f;
 };
+
+// What one step of a colour property's type is worth, full colour being 1.
+float colorUnit(PlyType type) {
+  switch (type) {
+    case PlyType::Int8:
+      return 1.0f / 127.0f;
+    case PlyType::UInt8:
+      return 1.0f / 255.0f;
+    case PlyType::Int16:
+      return 1.0f / 32767.0f;
+    case PlyType::UInt16:
+      return 1.0f / 65535.0f;
+    case PlyType::Int32:
+      return static_cast<float>(1.0 / 2147483647.0);
+    case PlyType::UInt32:
+      return static_cast<float>(1.0 / 4294967295.0);
+    case PlyType::Float32:
+    case PlyType::Float64:
+      break;
+  }
+  return 1.0f;
+}
 
 // Finds the requested properties; a group of properties is used only when all of it is there. On failure
 // `failure` names what is missing.
@@ -59,6 +84,10 @@ int planLayout(const PlyHeader& header, Layout& layout, std::string& failure) {
   }
   layout.hasNormals = assign({{"nx", Role::NX}, {"ny", Role::NY}, {"nz", Role::NZ}});
   layout.hasUvs = assign({{"s", Role::S}, {"t", Role::T}});
+  layout.hasColors = assign({{"red", Role::Red}, {"green", Role::Green}, {"blue", Role::Blue}});
+  if (layout.hasColors) {
+    layout.colorScale = colorUnit(vertex.properties[static_cast<std::size_t>(vertex.find("red"))].type);
+  }
 
   // Both spellings of the face list are in wide use; the first that is a list wins.
   const PlyElement& face = *layout.face;
@@ -93,7 +122,7 @@ float toFloat(double value) {
   return static_cast<float>(value);
 }
 
-void store(Role role, double value, std::size_t record, MeshData& data) {
+void store(Role role, double value, std::size_t record, float colorScale, MeshData& data) {
   switch (role) {
     case Role::X:
       data.positions[record].x = toFloat(value);
@@ -118,6 +147,15 @@ void store(Role role, double value, std::size_t record, MeshData& data) {
       break;
     case Role::T:
       data.uvs[record].y = toFloat(value);
+      break;
+    case Role::Red:
+      data.colors[record].r = toFloat(value) * colorScale;
+      break;
+    case Role::Green:
+      data.colors[record].g = toFloat(value) * colorScale;
+      break;
+    case Role::Blue:
+      data.colors[record].b = toFloat(value) * colorScale;
       break;
     case Role::Skip:
     case Role::Indices:
@@ -213,8 +251,8 @@ std::string recordPlace(const Source& source, const PlyElement& element, std::ui
 }
 
 template <class Source>
-int readRecord(Source& source, const PlyElement& element, const std::vector<Role>* roles, std::uint64_t record,
-               MeshData& data, FaceSink& faces, const PlyProperty*& property) {
+int readRecord(Source& source, const PlyElement& element, const std::vector<Role>* roles, float colorScale,
+               std::uint64_t record, MeshData& data, FaceSink& faces, const PlyProperty*& property) {
   if (const int status = source.beginRecord(); status != kPlyOk) {
     return status;
   }
@@ -227,7 +265,7 @@ int readRecord(Source& source, const PlyElement& element, const std::vector<Role
     } else {
       double value = 0.0;
       status = source.read(property->type, value);
-      store(role, value, record, data);
+      store(role, value, record, colorScale, data);
     }
     if (status != kPlyOk) {
       return status;
@@ -281,13 +319,15 @@ int readElements(const PlyHeader& header, const Layout& layout, Source& source, 
       data.positions.resize(element.count);
       data.normals.resize(layout.hasNormals ? element.count : 0);
       data.uvs.resize(layout.hasUvs ? element.count : 0);
+      data.colors.resize(layout.hasColors ? element.count : 0);
     } else if (&element == layout.face) {
       roles = &layout.faceRoles;
       data.triangleIndices.reserve(3 * element.count);
     }
     for (std::uint64_t record = 0; record < element.count; ++record) {
       const PlyProperty* property = nullptr;
-      if (const int status = readRecord(source, element, roles, record, data, faces, property); status != kPlyOk) {
+      if (const int status = readRecord(source, element, roles, layout.colorScale, record, data, faces, property);
+          status != kPlyOk) {
         // The face check words its own failure; the source says what else went wrong.
         const std::string& what = failure.empty() ? source.problem() : failure;
         failure = recordPlace(source, element, record, property) + ": " + what;
