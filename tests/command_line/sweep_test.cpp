@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <lodepng.h>
 #include <nlohmann/json.hpp>
 
 #include "command_line/commands.h"
@@ -16,6 +17,57 @@ namespace {
 
 using namespace testsupport;
 namespace fs = std::filesystem;
+
+// The pictures of a contact sheet, row by row: whether each shows colour (a petal in the ramp's orange)
+// or only greys (a job without a picture). Pictures are the solid squares on the white sheet; labels are
+// thin text beneath them.
+std::vector<std::vector<bool>> sheetPictures(const fs::path& png) {
+  std::vector<unsigned char> pixels;
+  unsigned width = 0, height = 0;
+  EXPECT_EQ(lodepng::decode(pixels, width, height, png.string(), LCT_RGB), 0u) << png;
+  auto at = [&](unsigned x, unsigned y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 3]; };
+  auto paper = [&](unsigned x, unsigned y) { return at(x, y)[0] == 255 && at(x, y)[1] == 255 && at(x, y)[2] == 255; };
+  // Starts of the runs of at least `least` non-white pixels along a line.
+  auto runs = [&](unsigned count, unsigned least, auto pixel) {
+    std::vector<std::pair<unsigned, unsigned>> found;
+    for (unsigned i = 0, begin = 0; i <= count; ++i) {
+      if (i == count || pixel(i)) {
+        if (i - begin >= least) {
+          found.emplace_back(begin, i - begin);
+        }
+        begin = i + 1;
+      }
+    }
+    return found;
+  };
+  unsigned x0 = 0, y0 = 0;
+  while (y0 < height && paper(x0, y0)) {
+    if (++x0 == width) {
+      x0 = 0;
+      ++y0;
+    }
+  }
+  if (y0 == height) {
+    return {};
+  }
+  const auto first = runs(width, 32, [&](unsigned x) { return paper(x, y0); }).front();
+  const auto rows = runs(height, first.second / 2, [&](unsigned y) { return paper(x0 + first.second / 2, y); });
+  std::vector<std::vector<bool>> pictures;
+  for (const auto& [top, side] : rows) {
+    pictures.emplace_back();
+    for (const auto& [left, wide] :
+         runs(width, side / 2, [&, top = top, side = side](unsigned x) { return paper(x, top + side / 2); })) {
+      bool coloured = false;
+      for (unsigned y = top; y < top + side; ++y) {
+        for (unsigned x = left; x < left + wide; ++x) {
+          coloured = coloured || std::abs(int(at(x, y)[0]) - int(at(x, y)[2])) > 40;
+        }
+      }
+      pictures.back().push_back(coloured);
+    }
+  }
+  return pictures;
+}
 
 class Sweep : public ::testing::Test {
  protected:
@@ -66,6 +118,9 @@ TEST_F(Sweep, RunsEveryCombinationFirstValueSlowestAndIndexesThem) {
   EXPECT_TRUE(index[1].starts_with("0,0.03,0.055,done,job_0/colored_mesh.ply,")) << index[1];
   EXPECT_TRUE(index[2].starts_with("1,0.03,0.06,done,job_1/colored_mesh.ply,")) << index[2];
   EXPECT_TRUE(index[6].starts_with("5,0.04,0.065,done,job_5/colored_mesh.ply,")) << index[6];
+  // A row of pictures per feed, one per kill, each the job's coloured petal.
+  using Row = std::vector<bool>;
+  EXPECT_EQ(sheetPictures(out / "contact_sheet.png"), (std::vector<Row>{{true, true, true}, {true, true, true}}));
 
   // Job 4 equals a run of the same values.
   ASSERT_EQ(
@@ -87,6 +142,8 @@ TEST_F(Sweep, AFailingJobIsRecordedAndTheOthersGoOnAndAGainRunsOnlyWhatIsLeft) {
     EXPECT_NE(index[line].find(",done,"), std::string::npos) << index[line];
   }
   EXPECT_NE(readFile(out / "job_2/failed.txt").find("exit code 6"), std::string::npos);
+  using Row = std::vector<bool>;
+  EXPECT_EQ(sheetPictures(out / "contact_sheet.png"), (std::vector<Row>{{true, true, false}, {true, true, true}}));
 
   // Started again after the cause is gone (and job 5 lost as if interrupted): only jobs 2 and 5 run.
   fs::remove_all(out / "job_2/colored_mesh.ply");

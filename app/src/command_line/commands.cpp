@@ -5,6 +5,7 @@
 #include "command_error.h"
 #include "project_run.h"
 #include "run_options.h"
+#include "sweep_collect.h"
 #include "sweep_run.h"
 
 namespace {
@@ -52,7 +53,9 @@ constexpr std::string_view kCollectUsage =
     "Usage: orvessa collect DIR\n"
     "\n"
     "Writes DIR/index.csv for a sweep's output folder: one line per job with its values, its status (done,\n"
-    "failed, not run), its files and its seconds.\n";
+    "failed, not run), its files and its seconds; and DIR/contact_sheet.png: every job's petal (its texture,\n"
+    "or its coloured mesh seen from the window's opening camera) in a grid over the first two varied\n"
+    "values, each labelled with its values.\n";
 
 int help(std::span<const std::string> words, std::ostream& out, std::ostream& err) {
   if (words.empty()) {

@@ -18,6 +18,8 @@
 #include "file/replace_file.h"
 #include "option_words.h"
 #include "project_run.h"
+#include "sweep_collect.h"
+#include "sweep_folder.h"
 #include "sweep_plan.h"
 
 extern char** environ;
@@ -25,64 +27,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-// What the output folder keeps of the sweep, for "collect" and for single tasks.
-constexpr const char* kPlanFile = "sweep_plan.json";
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writePlan(const SweepPlan& plan, const fs::path& folder) {
-  nlohmann::ordered_json axes = nlohmann::ordered_json::array();
-  for (const SweepAxis& axis : plan.axes) {
-    axes.push_back({{"key", axis.key}, {"values", axis.values}});
-  }
-  const nlohmann::ordered_json written = {
-      {"project", fs::absolute(plan.project).string()},
-      {"iterations", plan.iterations ? nlohmann::ordered_json(*plan.iterations) : nlohmann::ordered_json()},
-      {"axes", axes}};
-  if (!replaceFile((folder / kPlanFile).string(), written.dump(2) + "\n")) {
-    throw CommandError(kExitOutputFolder, "cannot write " + (folder / kPlanFile).string());
-  }
-}
-
-SweepPlan readWrittenPlan(const fs::path& folder) {
-  const fs::path path = folder / kPlanFile;
-  try {
-    const nlohmann::ordered_json written = nlohmann::ordered_json::parse(readText(path));
-    SweepPlan plan;
-    plan.project = written.at("project").get<std::string>();
-    if (!written.at("iterations").is_null()) {
-      plan.iterations = written["iterations"].get<int>();
-    }
-    for (const auto& axis : written.at("axes")) {
-      plan.axes.push_back({axis.at("key").get<std::string>(), axis.at("values").get<std::vector<std::string>>()});
-    }
-    return plan;
-  } catch (const nlohmann::ordered_json::exception&) {
-    throw CommandError(kExitUsage, folder.string() + " holds no sweep (no readable " + kPlanFile + ")");
-  }
-}
-
-// The files of one job in its folder.
-struct JobFiles {
-  fs::path folder;
-  fs::path result;   // the run's report; its presence marks the job finished
-  fs::path partial;  // the report while the job runs
-  fs::path log;      // the run's error stream
-  fs::path failed;   // why the job failed
-
-  JobFiles(const fs::path& out, std::size_t job, std::size_t jobCount)
-      : folder(out / jobFolderName(job, jobCount)),
-        result(folder / "result.json"),
-        partial(folder / "result.json.partial"),
-        log(folder / "log.txt"),
-        failed(folder / "failed.txt") {}
-};
 
 void recordFailure(const JobFiles& files, int code, const std::string& why) {
   std::error_code ignored;
@@ -198,17 +142,6 @@ int runTask(const SweepOptions& options, std::ostream& err, const std::function<
   return kExitOk;
 }
 
-std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) {
-    return text;
-  }
-  std::string quoted = "\"";
-  for (char c : text) {
-    quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  }
-  return quoted + "\"";
-}
-
 }  // namespace
 
 SweepOptions parseSweepOptions(std::span<const std::string> args) {
@@ -312,41 +245,4 @@ int runSweep(const SweepOptions& options, const fs::path& program, std::ostream&
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   out << nlohmann::json{{"jobs", total}, {"done", done}, {"failed", failed}, {"seconds", seconds}}.dump() << std::endl;
   return failed > 0 ? kExitRunFailed : kExitOk;
-}
-
-void collectSweep(const fs::path& folder) {
-  const SweepPlan plan = readWrittenPlan(folder);
-  std::string csv = "job";
-  for (const SweepAxis& axis : plan.axes) {
-    csv += "," + csvField(axis.key);
-  }
-  csv += ",status,files,seconds\n";
-  const std::size_t total = plan.jobCount();
-  for (std::size_t job = 0; job < total; ++job) {
-    const JobFiles files(folder, job, total);
-    csv += std::to_string(job);
-    for (const std::string& value : plan.valuesOf(job)) {
-      csv += "," + csvField(value);
-    }
-    std::string status = "not run", written, seconds;
-    if (fs::exists(files.result)) {
-      try {
-        const nlohmann::json report = nlohmann::json::parse(readText(files.result));
-        status = "done";
-        for (const auto& file : report.at("files")) {
-          written +=
-              (written.empty() ? "" : ";") + fs::path(file.get<std::string>()).lexically_relative(folder).string();
-        }
-        seconds = report.at("seconds").dump();
-      } catch (const nlohmann::json::exception&) {
-        status = "unreadable report";
-      }
-    } else if (fs::exists(files.failed)) {
-      status = "failed";
-    }
-    csv += "," + csvField(status) + "," + csvField(written) + "," + seconds + "\n";
-  }
-  if (!replaceFile((folder / "index.csv").string(), csv)) {
-    throw CommandError(kExitOutputFolder, "cannot write " + (folder / "index.csv").string());
-  }
 }

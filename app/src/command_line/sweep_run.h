@@ -29,7 +29,3 @@ SweepOptions parseSweepOptions(std::span<const std::string> words);
 // when some failed; throws CommandError for bad input, before anything is written.
 int runSweep(const SweepOptions& options, const std::filesystem::path& program, std::ostream& out, std::ostream& err,
              const std::function<OffscreenGpu()>& startGpu);
-
-// "orvessa collect DIR": writes DIR/index.csv (job, values, status, files, seconds) from the jobs'
-// folders. Throws CommandError when DIR holds no sweep.
-void collectSweep(const std::filesystem::path& folder);
