@@ -15,6 +15,7 @@ packages=(
   xvfb xauth x11-utils xdotool imagemagick openbox wmctrl openssl
   libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri libvulkan1 mesa-vulkan-drivers
   nodejs npm
+  slurmctld slurmd slurm-client munge
 )
 
 die() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test. GPU tests run offscreen; window and
-# GUI tests run under an Xvfb server that this script starts and stops itself.
+# GUI tests run under an Xvfb server, and sweeps on a cluster go to a single-node Slurm cluster, both of
+# which this script starts and stops itself.
 #
 # Four build folders: build/ (the program, tests, benchmarks and tools as shipped, warnings checked), where
 # the whole suite runs; build-asan (address and undefined-behaviour sanitizers, assertions on), where it runs
@@ -31,9 +32,10 @@ echo "test: builds done after $((SECONDS - started)) s"
 
 # Xvfb picks a free display number itself and writes it once it accepts connections.
 number_file="$(mktemp)"
+slurm_dir="$(mktemp -d)"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$number_file"' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -f "$number_file"; "$root/scripts/slurm_cluster.sh" stop "$slurm_dir"; rm -rf "$slurm_dir"' EXIT
 for _ in $(seq 1 100); do
   [ -s "$number_file" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || { echo "test: Xvfb failed to start" >&2; exit 1; }
@@ -42,6 +44,12 @@ done
 [ -s "$number_file" ] || { echo "test: Xvfb did not come up" >&2; exit 1; }
 display=":$(head -n 1 "$number_file")"
 export DISPLAY="$display"
+
+# A single-node Slurm cluster for the sweeps that run through sbatch; with ORVESSA_REQUIRE_SLURM set, their
+# test fails rather than skips when it finds no cluster.
+SLURM_CONF="$("$root/scripts/slurm_cluster.sh" start "$slurm_dir")"
+export SLURM_CONF
+export ORVESSA_REQUIRE_SLURM=1
 
 ctest --test-dir "$root/build" --output-on-failure --timeout 600 "$@"
 echo "test: suite as shipped done after $((SECONDS - started)) s"

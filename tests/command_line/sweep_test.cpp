@@ -2,6 +2,7 @@
 // job fails and records it, and a sweep started again that runs only what is left.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -130,6 +131,22 @@ TEST_F(Sweep, RunsEveryCombinationFirstValueSlowestAndIndexesThem) {
   EXPECT_TRUE(readFile(out / "job_4/colored_mesh.ply") == readFile(folder.path / "alone/colored_mesh.ply"));
 }
 
+TEST_F(Sweep, RangeStepsAreTheDecimalsTheyStandFor) {
+  const fs::path out = folder.path / "out";
+  ASSERT_EQ(command({"sweep",
+                     sweepFile(R"({"project": "pattern.orvessa", "iterations": 1,
+                                   "vary": {"Gray-Scott.kill": {"from": 0.057, "to": 0.063, "count": 4}}})")
+                         .string(),
+                     "--out", out.string()}),
+            kExitOk);
+  const std::vector<std::string> index = indexLines(out);
+  ASSERT_EQ(index.size(), 5u);
+  for (int job = 0; job < 4; ++job) {
+    const std::string start = std::to_string(job) + ",0.0" + std::to_string(57 + 2 * job) + ",done,";
+    EXPECT_TRUE(index[job + 1].starts_with(start)) << index[job + 1];
+  }
+}
+
 TEST_F(Sweep, AFailingJobIsRecordedAndTheOthersGoOnAndAGainRunsOnlyWhatIsLeft) {
   const fs::path out = folder.path / "out";
   // Job 2 cannot write its mesh: a folder has the file's name.
@@ -200,6 +217,92 @@ TEST_F(Sweep, FilesThatMakeNoJobsAreRefusedBeforeAnythingIsWritten) {
   std::string err;
   EXPECT_EQ(command({"collect", folder.path.string()}, nullptr, &err), kExitUsage);
   EXPECT_NE(err.find("holds no sweep"), std::string::npos) << err;
+}
+
+TEST_F(Sweep, OptionsThatDoNotGoTogetherAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    std::vector<std::string> options;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--sbatch", "--time=1:00"}, kExitUsage, "--sbatch goes with --slurm"},
+      {{"--slurm", "--jobs", "2"}, kExitUsage, "--jobs is for a sweep without --slurm"},
+      {{"--slurm", "--task", "1"}, kExitUsage, "--task is for a sweep without --slurm"},
+      {{"--task", "1", "--jobs", "2"}, kExitUsage, "--jobs has no use beside it"},
+      {{"--slurm", "--sbatch", "--time=1:00 --array=1-3"}, kExitUsage, "may not set --array"},
+      {{"--slurm", "--sbatch", "-W"}, kExitUsage, "may not set -W"},
+  };
+  const fs::path file = sweepFile(sixJobs);
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"sweep", file.string(), "--out", (folder.path / "out").string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(c.message);
+    const auto before = folder.entries();
+    std::string err;
+    EXPECT_EQ(command(args, nullptr, &err), c.code);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(folder.entries(), before);
+  }
+
+  // Without Slurm's commands, --slurm is refused before the output folder is made.
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", "/nonexistent", 1);
+  std::string err;
+  const int code = command({"sweep", file.string(), "--out", (folder.path / "out").string(), "--slurm"}, nullptr, &err);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(code, kExitCluster);
+  EXPECT_NE(err.find("sbatch, which is not on the PATH"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(folder.path / "out"));
+}
+
+// Needs a Slurm cluster, named by SLURM_CONF: the test command starts one (scripts/slurm_cluster.sh) and
+// sets ORVESSA_REQUIRE_SLURM, so that there the test cannot be skipped.
+TEST_F(Sweep, OnASlurmClusterGivesTheFilesOfTheSameSweepRunHere) {
+  if (std::getenv("SLURM_CONF") == nullptr) {
+    if (std::getenv("ORVESSA_REQUIRE_SLURM") != nullptr) {
+      FAIL() << "ORVESSA_REQUIRE_SLURM is set but SLURM_CONF names no cluster";
+    }
+    GTEST_SKIP() << "no Slurm cluster (SLURM_CONF is not set); the test command starts one";
+  }
+  savePattern(folder.path, true);
+  const fs::path file = sweepFile(sixJobs);
+  const fs::path here = folder.path / "here";
+  const fs::path cluster = folder.path / "cluster";
+  ASSERT_EQ(command({"sweep", file.string(), "--out", here.string(), "--jobs", "2"}), kExitOk);
+  std::string err;
+  ASSERT_EQ(command({"sweep", file.string(), "--out", cluster.string(), "--slurm"}, nullptr, &err), kExitOk) << err;
+  EXPECT_NE(readFile(cluster / "sweep.sbatch").find("#SBATCH --array=0-5\n"), std::string::npos);
+  for (int job = 0; job < 6; ++job) {
+    for (const char* name : {"colored_mesh.ply", "color_texture.png"}) {
+      const fs::path file = fs::path("job_" + std::to_string(job)) / name;
+      SCOPED_TRACE(file.string());
+      ASSERT_TRUE(fs::exists(cluster / file));
+      EXPECT_TRUE(readFile(cluster / file) == readFile(here / file));
+    }
+  }
+  std::vector<std::string> index = indexLines(cluster);
+  ASSERT_EQ(index.size(), 7u);
+  for (std::size_t line = 1; line < index.size(); ++line) {
+    EXPECT_NE(index[line].find(",done,job_"), std::string::npos) << index[line];
+  }
+  using Row = std::vector<bool>;
+  EXPECT_EQ(sheetPictures(cluster / "contact_sheet.png"), (std::vector<Row>{{true, true, true}, {true, true, true}}));
+
+  // Started again with two jobs lost, the array holds only those.
+  fs::remove(cluster / "job_1/result.json");
+  fs::remove(cluster / "job_4/result.json");
+  ASSERT_EQ(command({"sweep", file.string(), "--out", cluster.string(), "--slurm"}, nullptr, &err), kExitOk) << err;
+  EXPECT_NE(readFile(cluster / "sweep.sbatch").find("#SBATCH --array=1,4\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(cluster / "job_4/result.json"));
+
+  // A submission the cluster refuses says why.
+  fs::remove(cluster / "job_2/result.json");
+  EXPECT_EQ(command({"sweep", file.string(), "--out", cluster.string(), "--slurm", "--sbatch", "--partition=nowhere"},
+                    nullptr, &err),
+            kExitCluster);
+  EXPECT_NE(err.find("sbatch refused the sweep"), std::string::npos) << err;
+  EXPECT_NE(err.find("partition"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The commands of "orvessa COMMAND ...", which run without a window:
 //
 //   orvessa run PROJECT [--iterations N] [--set NODE.PARAM=VALUE]... [--out DIR]
-//   orvessa sweep SWEEP.json --out DIR [--jobs N] [--task K]
+//   orvessa sweep SWEEP.json --out DIR [--jobs N | --slurm [--sbatch ARGS] | --task K]
 //   orvessa collect DIR
 //   orvessa help [COMMAND] | --help | -h | --version
 //
@@ -25,6 +25,7 @@ enum ExitCode : int {
   kExitParameter = 4,     // --set names an unknown node or parameter, or a value of another kind or out of bounds
   kExitOutputFolder = 5,  // the output folder cannot be created or written
   kExitRunFailed = 6,     // a simulation stopped early or an output could not be written
+  kExitCluster = 7,       // sbatch is missing or refused a sweep's job array
 };
 
 // What rendering textures needs, started only when a project has a texture to save: a saver per

@@ -14,7 +14,7 @@ constexpr std::string_view kUsage =
     "Usage:\n"
     "  orvessa [PROJECT]        opens the window, with the project when one is named\n"
     "  orvessa run PROJECT [--iterations N] [--set NODE.PARAM=VALUE]... [--out DIR]\n"
-    "  orvessa sweep SWEEP.json --out DIR [--jobs N] [--task K]\n"
+    "  orvessa sweep SWEEP.json --out DIR [--jobs N | --slurm [--sbatch ARGS] | --task K]\n"
     "  orvessa collect DIR\n"
     "  orvessa help [COMMAND]   prints this, or the usage of one command\n"
     "  orvessa --version        prints the version\n";
@@ -37,7 +37,7 @@ constexpr std::string_view kRunUsage =
     "6 a simulation stopped early or an output could not be written.\n";
 
 constexpr std::string_view kSweepUsage =
-    "Usage: orvessa sweep SWEEP.json --out DIR [--jobs N] [--task K]\n"
+    "Usage: orvessa sweep SWEEP.json --out DIR [--jobs N | --slurm [--sbatch ARGS] | --task K]\n"
     "\n"
     "Runs the project a sweep file names once for every combination of the values it lists:\n"
     "  {\"project\": \"petal.orvessa\", \"iterations\": 5000,\n"
@@ -45,9 +45,16 @@ constexpr std::string_view kSweepUsage =
     "\"count\": 5}}}\n"
     "Job k (the first varied value changing slowest) writes into DIR/job_k as \"orvessa run\" does, N jobs at\n"
     "once (default: one per core). A sweep started again skips the jobs that finished; a failing job is\n"
-    "recorded in its folder and the others go on. At the end, \"orvessa collect DIR\" runs. --task K runs job K\n"
-    "alone, in this process, into a folder a sweep has prepared.\n"
-    "Exit codes as for run; 6 also when any job failed.\n";
+    "recorded in its folder and the others go on. At the end, \"orvessa collect DIR\" runs.\n"
+    "\n"
+    "  --slurm          runs the jobs on a Slurm cluster instead: writes DIR/sweep.sbatch, a job array with a\n"
+    "                   task per job left, submits it with sbatch, waits for it and collects. The program, the\n"
+    "                   sweep file and DIR must be on a file system the cluster's nodes share.\n"
+    "  --sbatch ARGS    more options for sbatch, as one word: --sbatch \"--partition=render --time=2:00:00\"\n"
+    "  --task K         runs job K alone, in this process, into a folder a sweep has prepared (what the\n"
+    "                   cluster's tasks do).\n"
+    "\n"
+    "Exit codes as for run; 6 also when any job failed; 7 sbatch is missing or refused the job array.\n";
 
 constexpr std::string_view kCollectUsage =
     "Usage: orvessa collect DIR\n"

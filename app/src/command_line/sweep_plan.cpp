@@ -29,6 +29,14 @@ std::string numberText(double value) {
   return text;
 }
 
+// A step of a range: its arithmetic leaves rounding in the last bits (0.059000000000000004 for 0.059),
+// which twelve significant digits drop while keeping far more than a parameter, a float, can hold.
+std::string stepText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.12g", value);
+  return text;
+}
+
 std::string valueText(const Json& value, const std::filesystem::path& path, const std::string& key) {
   if (value.is_boolean()) {
     return value.get<bool>() ? "true" : "false";
@@ -68,7 +76,7 @@ std::vector<std::string> axisValues(const Json& listed, const std::filesystem::p
     }
     const auto count = listed["count"].get<std::size_t>();
     for (std::size_t i = 0; i < count; ++i) {
-      values.push_back(numberText(count == 1 ? from : from + (to - from) * static_cast<double>(i) / (count - 1)));
+      values.push_back(stepText(count == 1 ? from : from + (to - from) * static_cast<double>(i) / (count - 1)));
     }
   } else {
     refuse(path, "\"" + key + "\" takes a list of values or {\"from\", \"to\", \"count\"}");

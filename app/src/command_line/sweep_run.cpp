@@ -18,6 +18,7 @@
 #include "file/replace_file.h"
 #include "option_words.h"
 #include "project_run.h"
+#include "slurm_submit.h"
 #include "sweep_collect.h"
 #include "sweep_folder.h"
 #include "sweep_plan.h"
@@ -120,6 +121,49 @@ class SweepProgress {
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
+// Runs the jobs, `parallel` processes at once, with one progress line.
+void runLocally(const fs::path& program, const SweepPlan& plan, const fs::path& out,
+                const std::vector<std::size_t>& pending, unsigned parallel, std::ostream& err) {
+  const std::size_t total = plan.jobCount();
+  std::size_t done = total - pending.size();
+  std::map<pid_t, std::size_t> running;
+  std::size_t failed = 0;
+  std::size_t finishedHere = 0;
+  std::size_t next = 0;
+  SweepProgress progress(err, total);
+  progress.show(done, failed, finishedHere, pending.size());
+  while (next < pending.size() || !running.empty()) {
+    while (next < pending.size() && running.size() < parallel) {
+      const std::size_t job = pending[next++];
+      const JobFiles files(out, job, total);
+      const pid_t pid = startJob(program, plan, job, files);
+      if (pid < 0) {
+        recordFailure(files, -1, "could not start " + program.string());
+        ++failed;
+        ++finishedHere;
+        continue;
+      }
+      running.emplace(pid, job);
+    }
+    if (running.empty()) {
+      continue;
+    }
+    int status = 0;
+    const pid_t ended = waitpid(-1, &status, 0);
+    const auto found = running.find(ended);
+    if (found == running.end()) {
+      continue;
+    }
+    const bool ok = finishJob(JobFiles(out, found->second, total), status);
+    running.erase(found);
+    done += ok;
+    failed += !ok;
+    ++finishedHere;
+    progress.show(done, failed, finishedHere, pending.size() - finishedHere);
+  }
+  progress.end();
+}
+
 // One job in this process (a cluster's task): the same files as a job the sweep starts.
 int runTask(const SweepOptions& options, std::ostream& err, const std::function<OffscreenGpu()>& startGpu) {
   const SweepPlan plan = readWrittenPlan(options.out);
@@ -148,6 +192,8 @@ SweepOptions parseSweepOptions(std::span<const std::string> args) {
   SweepOptions options;
   bool haveSweep = false;
   bool haveOut = false;
+  bool haveJobs = false;
+  bool haveSbatch = false;
   OptionWords words(args);
   while (words.next()) {
     const std::string& word = words.word();
@@ -156,8 +202,15 @@ SweepOptions parseSweepOptions(std::span<const std::string> args) {
       haveOut = true;
     } else if (word == "--jobs") {
       options.jobs = static_cast<unsigned>(std::min<std::size_t>(wholeNumber(words.value(), word, 1), 1024));
+      haveJobs = true;
     } else if (word == "--task") {
       options.task = wholeNumber(words.value(), word, 0);
+    } else if (word == "--slurm") {
+      options.slurm = true;
+    } else if (word == "--sbatch") {
+      haveSbatch = true;
+      const std::vector<std::string> more = sbatchWords(words.value());
+      options.sbatchArgs.insert(options.sbatchArgs.end(), more.begin(), more.end());
     } else if (word.starts_with("-")) {
       throw CommandError(kExitUsage, "sweep has no option " + word);
     } else if (haveSweep) {
@@ -169,6 +222,15 @@ SweepOptions parseSweepOptions(std::span<const std::string> args) {
   }
   if (!haveSweep || !haveOut) {
     throw CommandError(kExitUsage, "sweep needs a sweep file and --out DIR");
+  }
+  if (haveSbatch && !options.slurm) {
+    throw CommandError(kExitUsage, "--sbatch goes with --slurm");
+  }
+  if (options.slurm && (haveJobs || options.task)) {
+    throw CommandError(kExitUsage, std::string(haveJobs ? "--jobs" : "--task") + " is for a sweep without --slurm");
+  }
+  if (options.task && haveJobs) {
+    throw CommandError(kExitUsage, "--task runs one job: --jobs has no use beside it");
   }
   return options;
 }
@@ -191,56 +253,34 @@ int runSweep(const SweepOptions& options, const fs::path& program, std::ostream&
   if (program.empty()) {
     throw CommandError(kExitRunFailed, "this program cannot start the jobs of a sweep");
   }
+  if (options.slurm) {
+    checkSbatch();
+  }
   prepareOutputFolder(options.out);
   writePlan(plan, options.out);
 
   const std::size_t total = plan.jobCount();
   std::vector<std::size_t> pending;
-  std::size_t done = 0;
   for (std::size_t job = 0; job < total; ++job) {
-    if (fs::exists(JobFiles(options.out, job, total).result)) {
-      ++done;
-    } else {
+    if (!fs::exists(JobFiles(options.out, job, total).result)) {
       pending.push_back(job);
     }
   }
-  const unsigned parallel = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
-  std::map<pid_t, std::size_t> running;
-  std::size_t failed = 0;
-  std::size_t finishedHere = 0;
-  std::size_t next = 0;
-  SweepProgress progress(err, total);
-  progress.show(done, failed, finishedHere, pending.size());
-  while (next < pending.size() || !running.empty()) {
-    while (next < pending.size() && running.size() < parallel) {
-      const std::size_t job = pending[next++];
-      const JobFiles files(options.out, job, total);
-      const pid_t pid = startJob(program, plan, job, files);
-      if (pid < 0) {
-        recordFailure(files, -1, "could not start " + program.string());
-        ++failed;
-        ++finishedHere;
-        continue;
-      }
-      running.emplace(pid, job);
+  if (options.slurm) {
+    if (!pending.empty()) {
+      runOnSlurm({program, options.sweep, options.out, pending, options.sbatchArgs}, err);
     }
-    if (running.empty()) {
-      continue;
-    }
-    int status = 0;
-    const pid_t ended = waitpid(-1, &status, 0);
-    const auto found = running.find(ended);
-    if (found == running.end()) {
-      continue;
-    }
-    const bool ok = finishJob(JobFiles(options.out, found->second, total), status);
-    running.erase(found);
-    done += ok;
-    failed += !ok;
-    ++finishedHere;
-    progress.show(done, failed, finishedHere, pending.size() - finishedHere);
+  } else {
+    const unsigned parallel = options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+    runLocally(program, plan, options.out, pending, parallel, err);
   }
-  progress.end();
+  std::size_t done = 0;
+  std::size_t failed = 0;
+  for (std::size_t job = 0; job < total; ++job) {
+    const JobFiles files(options.out, job, total);
+    done += fs::exists(files.result);
+    failed += !fs::exists(files.result) && fs::exists(files.failed);
+  }
   collectSweep(options.out);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   out << nlohmann::json{{"jobs", total}, {"done", done}, {"failed", failed}, {"seconds", seconds}}.dump() << std::endl;

@@ -3,7 +3,8 @@
 // a failing job is recorded while the others go on. Ends with "orvessa collect" of the output folder.
 //
 //   orvessa sweep SWEEP.json --out DIR [--jobs N]
-//   orvessa sweep SWEEP.json --out DIR --task K      (one job, in this process)
+//   orvessa sweep SWEEP.json --out DIR --slurm [--sbatch ARGS]   (a job array on a Slurm cluster)
+//   orvessa sweep SWEEP.json --out DIR --task K                  (one job, in this process)
 #pragma once
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "command_line/commands.h"
 
@@ -20,6 +22,8 @@ struct SweepOptions {
   std::filesystem::path out;
   unsigned jobs = 0;  // processes at once; 0: one per core
   std::optional<std::size_t> task;
+  bool slurm = false;
+  std::vector<std::string> sbatchArgs;
 };
 
 // Parses the words after "sweep"; throws CommandError (kExitUsage).
