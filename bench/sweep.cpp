@@ -12,8 +12,7 @@
 #include <string>
 #include <thread>
 
-#include <unistd.h>
-
+#include "bench_folder.h"
 #include "mesh/mesh_node.h"
 #include "node/node_graph.h"
 #include "node/parameter_group.h"
@@ -29,12 +28,12 @@ constexpr int kJobs = 8;
 
 // The project and the sweep file, in a folder of this process.
 struct Scene {
-  fs::path folder = fs::temp_directory_path() / ("orvessa_bench_sweep_" + std::to_string(getpid()));
+  BenchFolder bench{"orvessa_bench_sweep"};
+  const fs::path& folder = bench.path;
   bool ok = false;
   double singleSeconds = 0.0;
 
   Scene() {
-    fs::create_directories(folder);
     NodeGraph graph;
     auto* mesh = graph.addNode<MeshNode>();
     mesh->selectedPreset = 1;  // the dense petal
@@ -51,10 +50,6 @@ struct Scene {
     ok = saveProject(folder / "dense.orvessa", graph, {}).empty();
     std::ofstream(folder / "sweep.json") << R"({"project": "dense.orvessa", "iterations": )" << kIterations
                                          << R"(, "vary": {"Gray-Scott.seed": [1, 2, 3, 4, 5, 6, 7, 8]}})";
-  }
-  ~Scene() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "app/program_screen.h"
 #include "support/program_session.h"
 #include "support/screen_text.h"
+#include "support/spaced_pattern_project.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -32,32 +33,11 @@ std::string readBytes(const fs::path& path) {
   return bytes.str();
 }
 
-// The preset petal, Gray-Scott stopping after `iterations`, a ramp and a "Colored mesh" output that saves
-// to `saveTo`; the nodes side by side, so that each title can be clicked.
-std::string project(int iterations, const fs::path& saveTo) {
-  return R"({"version": 2, "mesh": {"preset": "Platycodon"},
- "nodes": [
-  {"type": "Mesh", "position": [20, 40]},
-  {"type": "Gray-Scott", "position": [320, 40], "parameters": {"Start": {"seed": 11},
-   "Simulation": {"iterations": )" +
-         std::to_string(iterations) + R"(, "stop after:": true, "play on reset": false}}},
-  {"type": "Color ramp", "position": [620, 40], "parameters": {"Config": {"stops": 2},
-   "Stops": {"color 0": [0.95, 0.9, 0.85], "color 1": [0.55, 0.1, 0.45], "position 0": 0.0, "position 1": 0.6}}},
-  {"type": "Colored mesh", "position": [920, 40], "output": {"path": ")" +
-         saveTo.string() + R"("}}],
- "links": [
-  {"from": {"node": 0, "pin": "mesh"}, "to": {"node": 1, "pin": "mesh"}},
-  {"from": {"node": 0, "pin": "mesh"}, "to": {"node": 2, "pin": "mesh"}},
-  {"from": {"node": 0, "pin": "mesh"}, "to": {"node": 3, "pin": "mesh"}},
-  {"from": {"node": 1, "pin": "u concentrations"}, "to": {"node": 2, "pin": "vertex values"}},
-  {"from": {"node": 2, "pin": "vertex colors"}, "to": {"node": 3, "pin": "vertex colors"}}]})";
-}
-
 TEST(RunAndWindow, ARunWithoutAWindowSavesWhatTheWindowSaves) {
   testing_support::TempFolder folder;
   const fs::path projectFile = folder.path / "petal.orvessa";
   const fs::path fromWindow = folder.path / "window.ply";
-  std::ofstream(projectFile) << project(400, fromWindow);
+  std::ofstream(projectFile) << testsupport::spacedPatternProject("Platycodon", 400, fromWindow);
 
   std::unique_ptr<testsupport::ProgramRun> run = startProgram(/*withIcon=*/true, projectFile.string());
   ASSERT_TRUE(run->window) << run->failure;

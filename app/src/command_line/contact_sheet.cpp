@@ -1,10 +1,12 @@
 #include "contact_sheet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "mesh/ply.h"
 #include "mesh_preview.h"
@@ -88,17 +90,42 @@ std::optional<RgbImage> jobPicture(const SheetJob& job, int size) {
   return std::nullopt;
 }
 
+// Every shown job's picture. Reading a job's mesh and drawing it take a few tens of milliseconds, as long
+// as starting its process: they are spread over the cores, each picture made by one thread into its own
+// slot.
+std::vector<std::optional<RgbImage>> jobPictures(const std::vector<SheetJob>& jobs, const Layout& layout) {
+  std::vector<std::optional<RgbImage>> pictures(layout.shown);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t job = next++; job < layout.shown; job = next++) {
+      if (jobs[job].status == "done") {
+        pictures[job] = jobPicture(jobs[job], layout.tile);
+      }
+    }
+  };
+  const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), layout.shown);
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < threads; ++i) {
+    helpers.emplace_back(work);
+  }
+  work();
+  for (std::thread& helper : helpers) {
+    helper.join();
+  }
+  return pictures;
+}
+
 }  // namespace
 
 RgbImage drawContactSheet(const SweepPlan& plan, const std::vector<SheetJob>& jobs) {
   const Layout layout = layoutFor(plan, jobs.size());
   const std::vector<std::string> labels = axisLabels(plan);
+  const std::vector<std::optional<RgbImage>> pictures = jobPictures(jobs, layout);
   RgbImage sheet(kGap + layout.columns * (layout.tile + kGap), kGap + layout.rows * (layout.cellHeight + kGap), kPaper);
   for (std::size_t job = 0; job < layout.shown; ++job) {
     const int x = kGap + static_cast<int>(job % layout.columns) * (layout.tile + kGap);
     const int y = kGap + static_cast<int>(job / layout.columns) * (layout.cellHeight + kGap);
-    const std::optional<RgbImage> picture =
-        jobs[job].status == "done" ? jobPicture(jobs[job], layout.tile) : std::nullopt;
+    const std::optional<RgbImage>& picture = pictures[job];
     if (picture) {
       drawScaled(sheet, *picture, x, y, layout.tile, layout.tile);
     } else {
