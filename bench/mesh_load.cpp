@@ -1,7 +1,8 @@
 // Loading a petal file into a merged mesh, against Assimp reading the same file.
 //   ORVESSA_SOURCE_DIR=<checkout> bench_mesh_load     (or run from the checkout so that data/ is found)
 // Meshes: the presets, and generated petals of about 100,000 and 1,000,000 vertices written once into
-// the temporary folder, in binary and in ASCII. Ours reads, parses, completes and builds the half-edge
+// the temporary folder, as binary and ASCII PLY and as OBJ (which goes through Assimp for us too, with
+// our join of equal corners and our merge on top). Ours reads, parses, completes and builds the half-edge
 // mesh, then drops what only the GPU keeps (the wireframe), as a Mesh does once uploaded. Assimp reads
 // the file with no post-processing (no connectivity at all) and with vertex joining, the nearest it
 // comes to our merged vertices. OursWatched is Ours as the Mesh node loads in the background, with a
@@ -12,8 +13,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -29,6 +32,7 @@
 #include "mesh/complete_mesh_data.h"
 #include "mesh/elements/half_edge_mesh.h"
 #include "mesh/mesh.h"
+#include "mesh/mesh_import.h"
 #include "mesh/mesh_load.h"
 #include "mesh/ply.h"
 #include "petal_shapes.h"
@@ -94,12 +98,35 @@ std::filesystem::path presetFolder() {
   return source != nullptr ? std::filesystem::path(source) / "data" : "data";
 }
 
-// Writes a generated petal of about `vertices` vertices in both encodings, unless already there.
+// The arrays as an OBJ file writes them: every position, texture coordinate and normal once, and faces
+// naming all three by one index.
+void writeObj(const MeshData& data, const std::filesystem::path& path) {
+  std::ofstream out(path);
+  char line[128];
+  for (const glm::vec3& p : data.positions) {
+    out.write(line, std::snprintf(line, sizeof line, "v %.9g %.9g %.9g\n", p.x, p.y, p.z));
+  }
+  for (const glm::vec2& t : data.uvs) {
+    out.write(line, std::snprintf(line, sizeof line, "vt %.9g %.9g\n", t.x, t.y));
+  }
+  for (const glm::vec3& n : data.normals) {
+    out.write(line, std::snprintf(line, sizeof line, "vn %.9g %.9g %.9g\n", n.x, n.y, n.z));
+  }
+  const std::vector<std::uint32_t>& indices = data.triangleIndices;
+  for (std::size_t i = 0; i < indices.size(); i += 3) {
+    const unsigned a = indices[i] + 1, b = indices[i + 1] + 1, c = indices[i + 2] + 1;
+    out.write(line, std::snprintf(line, sizeof line, "f %u/%u/%u %u/%u/%u %u/%u/%u\n", a, a, a, b, b, b, c, c, c));
+  }
+}
+
+// Writes a generated petal of about `vertices` vertices as binary and ASCII PLY and as OBJ, unless
+// already there.
 void writeGenerated(int vertices, const std::filesystem::path& folder, std::vector<MeshFile>& files) {
   const std::string stem = "petal_" + std::to_string(vertices / 1000) + "k";
   const std::filesystem::path binary = folder / (stem + "_binary.ply");
   const std::filesystem::path ascii = folder / (stem + "_ascii.ply");
-  if (!std::filesystem::exists(binary) || !std::filesystem::exists(ascii)) {
+  const std::filesystem::path obj = folder / (stem + ".obj");
+  if (!std::filesystem::exists(binary) || !std::filesystem::exists(ascii) || !std::filesystem::exists(obj)) {
     const PetalShape shape = platycodonPetal();
     RowMeshOptions options;
     options.spacing = spacingForVertexCount(shape, vertices);
@@ -107,9 +134,11 @@ void writeGenerated(int vertices, const std::filesystem::path& folder, std::vect
     const MeshArrays arrays{data.positions, data.normals, data.uvs, data.triangleIndices};
     savePly(binary.string(), arrays, {}, true);
     savePly(ascii.string(), arrays, {}, false);
+    writeObj(data, obj);
   }
   files.push_back({stem + "_binary", binary.string()});
   files.push_back({stem + "_ascii", ascii.string()});
+  files.push_back({stem + "_obj", obj.string()});
 }
 
 const std::vector<MeshFile>& meshFiles() {
@@ -136,7 +165,7 @@ struct QuietConsole {
 
 std::unique_ptr<HalfEdgeMesh> loadOurs(const std::string& path) {
   MeshData data;
-  if (loadPly(path, data) != kPlyOk) {
+  if (path.ends_with(".obj") ? !importMeshFile(path, MeshFormat::Obj, data).empty() : loadPly(path, data) != kPlyOk) {
     return nullptr;
   }
   completeMeshData(data);

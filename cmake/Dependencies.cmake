@@ -29,6 +29,9 @@ set_target_properties(imgui_lib PROPERTIES IMPORTED_LOCATION "${IMGUI_LIBRARY}")
 target_include_directories(imgui_lib SYSTEM INTERFACE /usr/include/imgui)
 target_link_libraries(imgui_lib INTERFACE PkgConfig::GLFW3 stb)
 
+# Assimp: Debian's shared library, which reads the petal files of other tools (OBJ, glTF, STL, OFF).
+find_package(assimp CONFIG REQUIRED)
+
 # LodePNG: Debian's shared library.
 find_library(LODEPNG_LIBRARY lodepng REQUIRED)
 add_library(lodepng_lib UNKNOWN IMPORTED GLOBAL)

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "mesh/complete_mesh_data.h"
+#include "mesh/mesh_import.h"
 #include "mesh/ply.h"
 #include "node/ui_wake.h"
 #include "ply/ply_console.h"
@@ -63,6 +66,22 @@ bool MeshLoadControl::report(float fraction) {
   return !cancelRequested.load();
 }
 
+namespace {
+
+// A file of another tool's format, read through the importer; the outcome's failure names the file.
+void importOtherFormat(const std::string& path, MeshFormat format, MeshData& data, MeshLoadOutcome& outcome,
+                       MeshLoadControl* control) {
+  const std::string failure = importMeshFile(path, format, data, control);
+  if (failure == "cancelled") {
+    outcome.cancelled = true;
+  } else if (!failure.empty()) {
+    outcome.plyStatus = kPlyInvalidFile;
+    outcome.failure = std::filesystem::path(path).filename().string() + ": " + failure;
+  }
+}
+
+}  // namespace
+
 MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control) {
   MeshLoadOutcome outcome;
   // Moves to the next phase unless cancelled.
@@ -77,21 +96,42 @@ MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control) 
   }
   outcome.plyStatus = readPlyFile(path, bytes, notes, control);
   MeshData data;
-  if (outcome.plyStatus == kPlyOk && enter(MeshLoadPhase::Parsing)) {
-    outcome.plyStatus = parsePlyFile(path, bytes, data, notes, control);
-    std::string().swap(bytes);  // the file's bytes are not needed past here
-  }
-  outcome.cancelled = outcome.cancelled || outcome.plyStatus == kPlyCancelled;
-  if (outcome.cancelled) {
+  // Files whose content and name say nothing of their format go to the PLY reader, which says what it
+  // misses in them; a name of another kind is refused by name.
+  const std::optional<MeshFormat> format =
+      detectMeshFormat(std::string_view(bytes).substr(0, 4096), bytes.size(), path);
+  const std::string extension = std::filesystem::path(path).extension().string();
+  if (outcome.plyStatus == kPlyOk && !format && !extension.empty() && extension != ".ply" && extension != ".PLY") {
+    outcome.plyStatus = kPlyInvalidFile;
+    outcome.failure = std::filesystem::path(path).filename().string() +
+                      ": not a file of a format this program reads (PLY, OBJ, glTF, STL, OFF)";
     return outcome;
   }
-  printPlyReadNotes(notes, outcome.plyStatus);
-  if (outcome.plyStatus != kPlyOk) {
-    outcome.failure = plyStatusMessage(outcome.plyStatus);
-    if (!notes.failure.empty()) {
-      outcome.failure += "\n" + notes.failure;
+  if (outcome.plyStatus == kPlyOk && format && *format != MeshFormat::Ply) {
+    std::string().swap(bytes);
+    if (enter(MeshLoadPhase::Parsing)) {
+      importOtherFormat(path, *format, data, outcome, control);
     }
-    return outcome;
+    if (outcome.cancelled || !outcome.failure.empty()) {
+      return outcome;
+    }
+  } else {
+    if (outcome.plyStatus == kPlyOk && enter(MeshLoadPhase::Parsing)) {
+      outcome.plyStatus = parsePlyFile(path, bytes, data, notes, control);
+      std::string().swap(bytes);  // the file's bytes are not needed past here
+    }
+    outcome.cancelled = outcome.cancelled || outcome.plyStatus == kPlyCancelled;
+    if (outcome.cancelled) {
+      return outcome;
+    }
+    printPlyReadNotes(notes, outcome.plyStatus);
+    if (outcome.plyStatus != kPlyOk) {
+      outcome.failure = plyStatusMessage(outcome.plyStatus);
+      if (!notes.failure.empty()) {
+        outcome.failure += "\n" + notes.failure;
+      }
+      return outcome;
+    }
   }
   if (!enter(MeshLoadPhase::Building)) {
     return outcome;
