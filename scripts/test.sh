@@ -71,7 +71,7 @@ sanitized_ctest() {
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:exitcode=23:log_path=$reports/asan" \
     LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan" \
-    TSAN_OPTIONS="halt_on_error=1:exitcode=66:suppressions=$suppressions/tsan.supp:print_suppressions=0:log_path=$reports/tsan" \
+    TSAN_OPTIONS="halt_on_error=1:exitcode=66:die_after_fork=0:suppressions=$suppressions/tsan.supp:print_suppressions=0:log_path=$reports/tsan" \
     ctest --test-dir "$build" --output-on-failure --timeout 600 -j"$(nproc)" "$@" || status=$?
   if [ -n "$(ls -A "$reports")" ]; then
     for report in "$reports"/*; do

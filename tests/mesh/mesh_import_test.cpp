@@ -89,6 +89,9 @@ TEST(MeshImport, FilesThatMakeNoMeshAreRefusedWithTheirNameAndWhy) {
       {"truncated.stl", truncatedStl, "STL file"},
       {"short.off", "OFF\n4 1 0\n0 0 0\n1 0 0\n", "OFF file"},
       {"petal.3ds", "\x4d\x4d garbage", "not a file of a format this program reads"},
+      // Faces announced beyond the data make Debian's Assimp read past its buffer and crash: the reader
+      // runs in a process of its own, so that only that process ends.
+      {"breaks_the_reader.off", "OFF\n# a uqad\n2 3 0,1 0 0\n1 0 0\n1 1OFF", "the OFF reader broke down"},
   };
   testing_support::TempFolder folder;
   for (const Refused& row : cases) {

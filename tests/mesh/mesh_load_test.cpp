@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -266,3 +267,38 @@ TEST(ProgressObserver, AStoppedParseOrBuildLeavesNothingHalfDone) {
 }
 
 }  // namespace
+
+// An OBJ petal goes to Assimp in a process of its own: its reports still reach the control, and a cancel
+// while it reads ends that process and the load.
+TEST(MeshLoadImport, ReportsComeFromTheReaderAndACancelStopsIt) {
+  const std::filesystem::path path = testsupport::processTempPath("orvessa_import_progress.obj");
+  {
+    std::ofstream obj(path);
+    constexpr int kSide = 300;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        obj << "v " << x << ' ' << y << " 0\n";
+      }
+    }
+    for (int y = 0; y + 1 < kSide; ++y) {
+      for (int x = 0; x + 1 < kSide; ++x) {
+        const int corner = y * kSide + x + 1;
+        obj << "f " << corner << ' ' << corner + 1 << ' ' << corner + kSide + 1 << ' ' << corner + kSide << '\n';
+      }
+    }
+  }
+  RecordingControl watched;
+  const MeshLoadOutcome loaded = loadMeshFile(path.string(), &watched);
+  ASSERT_NE(loaded.mesh, nullptr) << loaded.failure;
+  EXPECT_EQ(loaded.mesh->elements.vertices().size(), 300u * 300u);
+  ASSERT_FALSE(watched.reportsIn(MeshLoadPhase::Parsing).empty()) << "the reader reports";
+
+  RecordingControl cancelling;
+  cancelling.stopIn = MeshLoadPhase::Parsing;
+  cancelling.stopAt = 1;
+  const MeshLoadOutcome cancelled = loadMeshFile(path.string(), &cancelling);
+  EXPECT_TRUE(cancelled.cancelled);
+  EXPECT_EQ(cancelled.mesh, nullptr);
+  EXPECT_EQ(cancelled.failure, "");
+  std::filesystem::remove(path);
+}

@@ -29,3 +29,7 @@ std::optional<MeshFormat> detectMeshFormat(std::string_view head, std::uint64_t 
 // reading is and stops, returning "cancelled", when it says so.
 std::string importMeshFile(const std::string& path, MeshFormat format, MeshData& data,
                            ProgressObserver* progress = nullptr);
+
+// The same for a whole file held in memory (a glTF file's buffers then have to be inside it).
+std::string importMeshBytes(std::string_view bytes, MeshFormat format, MeshData& data,
+                            ProgressObserver* progress = nullptr);

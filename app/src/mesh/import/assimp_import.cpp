@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-#include "mesh/mesh_import.h"
+#include "assimp_import.h"
 
 namespace {
 
@@ -169,53 +169,30 @@ std::string appendMeshes(const aiScene& scene, bool keepNormals, MeshData& data)
   return "";
 }
 
-// Empty when the file's extension is one Assimp reads the format by; else the format's usual extension.
-std::string extensionHint(const std::string& path, MeshFormat format) {
+// Whether the file's extension is not one Assimp reads the format by.
+bool namedOtherwise(const std::string& path, MeshFormat format) {
   std::string extension = std::filesystem::path(path).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   switch (format) {
     case MeshFormat::Obj:
-      return extension == ".obj" ? "" : "obj";
+      return extension != ".obj";
     case MeshFormat::Gltf:
-      return extension == ".gltf" || extension == ".glb" ? "" : "gltf";
+      return extension != ".gltf" && extension != ".glb";
     case MeshFormat::Stl:
-      return extension == ".stl" ? "" : "stl";
+      return extension != ".stl";
     case MeshFormat::Off:
-      return extension == ".off" ? "" : "off";
+      return extension != ".off";
     case MeshFormat::Ply:
       break;
   }
-  return "";
+  return false;
 }
 
-}  // namespace
-
-std::string importMeshFile(const std::string& path, MeshFormat format, MeshData& data, ProgressObserver* progress) {
-  data = MeshData{};
-  Assimp::Importer importer;
-  auto* handler = new Progress(progress);
-  importer.SetProgressHandler(handler);  // the importer owns it
-  // Only what the program draws: no lines or points, no animation, no cameras or lights.
-  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-  const unsigned steps = aiProcess_PreTransformVertices | aiProcess_SortByPType;
-  // Assimp chooses its reader by the name's extension, or by content for some formats only: a file whose
-  // name says another format is handed over in memory with the format's extension as a hint (a glTF file
-  // so named cannot reach buffers beside it, which it names relative to itself).
-  std::string hint = extensionHint(path, format);
-  std::string bytes;
-  const aiScene* scene = nullptr;
-  if (hint.empty()) {
-    scene = importer.ReadFile(path, steps);
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (hint == "gltf" && bytes.starts_with("glTF")) {
-      hint = "glb";
-    }
-    scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), steps, hint.c_str());
-  }
-  if (handler->cancelled) {
+// The scene's meshes into data, or why there are none.
+std::string takeScene(const Assimp::Importer& importer, const aiScene* scene, const Progress& handler,
+                      MeshFormat format, MeshData& data) {
+  if (handler.cancelled) {
     return "cancelled";
   }
   if (scene == nullptr) {
@@ -231,4 +208,57 @@ std::string importMeshFile(const std::string& path, MeshFormat format, MeshData&
     return std::string(meshFormatName(format)) + " file: " + failure;
   }
   return "";
+}
+
+// An importer that reads only what the program draws: no lines or points (animation, cameras and lights
+// are left in the scene unread). The importer owns the progress handler.
+Progress* prepare(Assimp::Importer& importer, ProgressObserver* progress) {
+  auto* handler = new Progress(progress);
+  importer.SetProgressHandler(handler);
+  importer.SetPropertyInteger(AI_CONFIG_PP_SBP_REMOVE, aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+  return handler;
+}
+
+constexpr unsigned kSteps = aiProcess_PreTransformVertices | aiProcess_SortByPType;
+
+// The usual extension of the format, Assimp's hint for a file in memory.
+const char* memoryHint(std::string_view bytes, MeshFormat format) {
+  switch (format) {
+    case MeshFormat::Obj:
+      return "obj";
+    case MeshFormat::Gltf:
+      return bytes.starts_with("glTF") ? "glb" : "gltf";
+    case MeshFormat::Stl:
+      return "stl";
+    case MeshFormat::Off:
+      return "off";
+    case MeshFormat::Ply:
+      break;
+  }
+  return "ply";
+}
+
+}  // namespace
+
+std::string assimpImportBytes(std::string_view bytes, MeshFormat format, MeshData& data, ProgressObserver* progress) {
+  data = MeshData{};
+  Assimp::Importer importer;
+  const Progress* handler = prepare(importer, progress);
+  const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), kSteps, memoryHint(bytes, format));
+  return takeScene(importer, scene, *handler, format, data);
+}
+
+std::string assimpImportFile(const std::string& path, MeshFormat format, MeshData& data, ProgressObserver* progress) {
+  // Assimp chooses its reader by the name's extension, or by content for some formats only: a file whose
+  // name says another format is handed over in memory (a glTF file so named cannot reach buffers beside
+  // it, which it names relative to itself).
+  if (namedOtherwise(path, format)) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return assimpImportBytes(bytes, format, data, progress);
+  }
+  data = MeshData{};
+  Assimp::Importer importer;
+  const Progress* handler = prepare(importer, progress);
+  return takeScene(importer, importer.ReadFile(path, kSteps), *handler, format, data);
 }
