@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "mesh/complete_mesh_data.h"
-#include "mesh/elements/half_edge_mesh.h"
+#include "fuzz/build_input_mesh.h"
 #include "mesh/mesh_import.h"
 
 namespace fuzz {
@@ -22,14 +22,7 @@ inline bool loadImportInput(std::string_view bytes, MeshFormat format) {
     }
     return false;
   }
-  completeMeshData(data);
-  try {
-    HalfEdgeMesh mesh(std::move(data.positions), std::move(data.normals), std::move(data.uvs),
-                      std::move(data.triangleIndices));
-    return !mesh.triangles().empty();
-  } catch (const std::invalid_argument&) {
-    return false;
-  }
+  return buildInputMesh(std::move(data));
 }
 
 }  // namespace fuzz

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
-#include "mesh/complete_mesh_data.h"
-#include "mesh/elements/half_edge_mesh.h"
+#include "fuzz/build_input_mesh.h"
 #include "mesh/ply.h"
 
 namespace fuzz {
@@ -23,14 +23,7 @@ inline bool loadPlyInput(std::string_view bytes) {
     }
     return false;
   }
-  completeMeshData(data);
-  try {
-    HalfEdgeMesh mesh(std::move(data.positions), std::move(data.normals), std::move(data.uvs),
-                      std::move(data.triangleIndices));
-    return !mesh.triangles().empty();
-  } catch (const std::invalid_argument&) {
-    return false;  // refused with a message, as the node shows it
-  }
+  return buildInputMesh(std::move(data));
 }
 
 }  // namespace fuzz
