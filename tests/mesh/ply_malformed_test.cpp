@@ -160,7 +160,7 @@ TEST(PlyMalformed, EachMutationFailsWithItsCodeAPlaceAndNoMesh) {
       {"free text and a malformed keyword line",
        [&] { return replaced(ascii, "element face 2", "Created by\nelement face two"); }, kPlyElementCommand,
        "line 13: element face two"},
-      {"ascii value not a number", [&] { return replaced(ascii, "0.500000", "0.5x0000"); }, kPlyAsciiRead,
+      {"ascii value not a number", [&] { return replaced(ascii, " 0.5 ", " 0.5x0000 "); }, kPlyAsciiRead,
        "line 16, vertex 1 (counting from 0), property s: '0.5x0000' is not a number"},
       {"vertex line with a value too few", [&] { return withLine(ascii, 16, withoutLastValue); }, kPlyAsciiRead,
        "line 16, vertex 1 (counting from 0), property t: the line ends before this value"},

@@ -8,8 +8,10 @@
 
 #include <csignal>
 
+#include <assimp/scene.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <assimp/Importer.hpp>
 #include <glm/vec3.hpp>
 
 #include "mesh/mesh_fixtures.h"
@@ -48,10 +50,26 @@ TEST(Ply, AsciiLayoutIsPrintedFieldByField) {
             "property float nx\nproperty float ny\nproperty float nz\n"
             "property float red\nproperty float green\nproperty float blue\n"
             "element face 1\nproperty list uchar uint vertex_indices\nend_header\n"
-            "0.000000 0.000000 0.000000 0.000000 0.000000 1.000000 1.000000 0.500000 0.000000 \n"
-            "1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 0.000000 0.000000 \n"
-            "0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 0.250000 0.000000 1.000000 \n"
+            "0 0 0 0 0 1 1 0.5 0 \n"
+            "1 0 0 0 0 1 0 0 0 \n"
+            "0 1 0 0 0 1 0.25 0 1 \n"
             "3 0 1 2 \n");
+}
+
+// Positions of a petal modelled in metres, far from the origin, or tiny: every float reads back as the
+// same float, in ASCII as in binary.
+TEST(Ply, AsciiNumbersReadBackToTheSameFloats) {
+  const std::vector<glm::vec3> positions = {
+      {1234.5678f, -0.000123456789f, 3.0e-8f}, {0.1f, 0.2f, 0.3f}, {-98765.43f, 1.0f / 3.0f, 2.0e7f}};
+  const std::vector<glm::vec3> normals(3, glm::vec3(0.0f, 0.0f, 1.0f));
+  const std::vector<std::uint32_t> triangle = {0, 1, 2};
+  const std::vector<glm::vec2> noUvs;
+  const MeshArrays arrays{positions, normals, noUvs, triangle};
+  std::string bytes;
+  ASSERT_EQ(formatPly(arrays, {}, PlyEncoding::Ascii, bytes), kPlyOk);
+  MeshData data;
+  ASSERT_EQ(parsePly(bytes, data), kPlyOk);
+  EXPECT_EQ(data.positions, positions);
 }
 
 TEST(Ply, EveryEncodingReadsBackTheSameArrays) {
@@ -75,6 +93,19 @@ TEST(Ply, ColoursComeBackInZeroToOneWhateverTheirType) {
     MeshData data;
     ASSERT_EQ(parsePly(format(*mesh, encoding, written), data), kPlyOk);
     EXPECT_EQ(data.colors, written) << static_cast<int>(encoding);
+    // As bytes: within half a 255th, out-of-range values clamped.
+    std::string bytes;
+    ASSERT_EQ(formatPly(mesh->arrays(), {{1.5f, 0.5f, -0.2f}, {0, 0, 0}, {0.25f, 0.125f, 1}}, encoding, bytes,
+                        PlyColorType::UChar),
+              kPlyOk);
+    EXPECT_NE(bytes.find("property uchar red\nproperty uchar green\nproperty uchar blue\n"), std::string::npos);
+    ASSERT_EQ(parsePly(bytes, data), kPlyOk);
+    const std::vector<glm::vec3> expected{{1, 128 / 255.0f, 0}, {0, 0, 0}, {64 / 255.0f, 32 / 255.0f, 1}};
+    for (std::size_t v = 0; v < 3; ++v) {
+      for (int c = 0; c < 3; ++c) {
+        EXPECT_FLOAT_EQ(data.colors[v][c], expected[v][c]) << v << " " << c;
+      }
+    }
   }
   struct Row {
     const char* type;
@@ -101,6 +132,34 @@ TEST(Ply, ColoursComeBackInZeroToOneWhateverTheirType) {
     for (int c = 0; c < 3; ++c) {
       EXPECT_FLOAT_EQ(data.colors[2][c], row.expected[c]) << type;
     }
+  }
+}
+
+// What most other tools read: binary with 8-bit colours. Assimp, reading the same file, finds the colours
+// this reader finds.
+TEST(Ply, ByteColoursReadTheSameHereAndInAssimp) {
+  const auto mesh = fixtures::seamQuad();
+  std::vector<glm::vec3> colors;
+  for (std::size_t i = 0; i < mesh->_positions.size(); ++i) {
+    colors.emplace_back(static_cast<float>(i) / 7.0f, 1.0f - static_cast<float>(i) / 5.0f, 0.3f);
+  }
+  std::string bytes;
+  ASSERT_EQ(formatPly(mesh->arrays(), colors, PlyEncoding::BinaryLittleEndian, bytes, PlyColorType::UChar), kPlyOk);
+  MeshData ours;
+  ASSERT_EQ(parsePly(bytes, ours), kPlyOk);
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFileFromMemory(bytes.data(), bytes.size(), 0, "ply");
+  ASSERT_NE(scene, nullptr) << importer.GetErrorString();
+  ASSERT_EQ(scene->mNumMeshes, 1u);
+  const aiMesh& theirs = *scene->mMeshes[0];
+  ASSERT_TRUE(theirs.HasVertexColors(0));
+  ASSERT_EQ(theirs.mNumVertices, ours.colors.size());
+  for (unsigned v = 0; v < theirs.mNumVertices; ++v) {
+    const aiColor4D& c = theirs.mColors[0][v];
+    EXPECT_NEAR(c.r, ours.colors[v].r, 1e-6f) << v;
+    EXPECT_NEAR(c.g, ours.colors[v].g, 1e-6f) << v;
+    EXPECT_NEAR(c.b, ours.colors[v].b, 1e-6f) << v;
+    EXPECT_NEAR(ours.colors[v].r, colors[v].r, 0.5f / 255.0f) << v;
   }
 }
 

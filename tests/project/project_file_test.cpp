@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "mesh/mesh_node.h"
 #include "node/simulation_node.h"
 #include "output/color_texture_node.h"
+#include "output/colored_mesh_node.h"
 #include "project/node_menu.h"
 #include "project/project_file.h"
 #include "project/project_fixture.h"
@@ -282,6 +284,44 @@ TEST_F(ProjectTest, ExportSettingsOpenAsSavedAndBadOnesAreRefusedOrBounded) {
       EXPECT_EQ(reopened.size, 2048);
       EXPECT_EQ(reopened.padding, std::string(c.message).empty() ? 3 : 16);
       EXPECT_EQ(reopened.path, "exports/petal");
+    }
+  }
+}
+
+// The coloured mesh's choice of PLY format: kept as saved, ASCII for files from before the choice, and a
+// format it does not write refuses the file.
+TEST_F(ProjectTest, TheColoredMeshFormatOpensAsSavedOrAsciiWhenAbsent) {
+  NodeGraph graph;
+  addMesh(graph, 2);
+  auto* output = graph.addNode<ColoredMeshNode>();
+  output->format = ColoredMeshFormat::BinaryByteColors;
+  graph.selectNode(output);
+  const NodePositions positions = {{graph.rootNode()->id, {0.0f, 0.0f}}, {output->id, {200.0f, 0.0f}}};
+  const fs::path path = folder.path / "colored.orvessa";
+  ASSERT_EQ(saveProject(path, graph, positions), "");
+  const nlohmann::json good = nlohmann::json::parse(readFile(path));
+  EXPECT_EQ(good["nodes"][1]["output"]["format"], "binary");
+
+  struct Case {
+    const char* name;
+    std::function<void(nlohmann::json&)> edit;
+    const char* message;
+    std::optional<ColoredMeshFormat> format;  // nothing: refused
+  };
+  const std::vector<Case> cases = {
+      {"as saved", [](nlohmann::json&) {}, "", ColoredMeshFormat::BinaryByteColors},
+      {"from before the choice", [](nlohmann::json& f) { f["nodes"][1]["output"].erase("format"); }, "",
+       ColoredMeshFormat::AsciiFloatColors},
+      {"a format it does not write", [](nlohmann::json& f) { f["nodes"][1]["output"]["format"] = "xml"; },
+       "node 1 (Colored mesh): PLY format \"xml\" is not \"ascii\" or \"binary\"", std::nullopt},
+      {"not text", [](nlohmann::json& f) { f["nodes"][1]["output"]["format"] = 1; }, "PLY format 1 is not",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProjectLoad opened = openEdited(path, good, c.edit, c.message, c.format.has_value());
+    if (c.format && opened.graph) {
+      EXPECT_EQ(dynamic_cast<const ColoredMeshNode&>(*opened.graph->selectedNode()).format, *c.format);
     }
   }
 }

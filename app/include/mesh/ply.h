@@ -8,7 +8,8 @@
 // becomes the fan of n - 2 triangles (i0, ik, ik+1). Any encoding (ascii, binary_little_endian,
 // binary_big_endian) and any scalar type; other elements and properties are skipped, and so are header
 // lines that start with no keyword. Written layout: vertex x y z nx ny nz [red green blue] [s t] as
-// float, face list uchar uint vertex_indices.
+// float (colours as float 0..1 or as uchar 0..255), face list uchar uint vertex_indices. ASCII numbers
+// are written with the fewest digits that read back to the same float.
 #pragma once
 
 #include <string>
@@ -43,6 +44,9 @@ enum PlyStatus : int {
 };
 
 enum class PlyEncoding { Ascii, BinaryLittleEndian, BinaryBigEndian };
+
+// How colours are written: floats from 0 to 1, or bytes from 0 to 255 (what most tools read).
+enum class PlyColorType { Float, UChar };
 
 // Text of a status code; codes outside the table give "MSH_PLY: Unknown error.".
 const char* plyStatusMessage(int code);
@@ -82,8 +86,10 @@ int parsePlyFile(const std::string& path, std::string_view bytes, MeshData& data
                  ProgressObserver* progress = nullptr);
 
 // Prints the arrays as a PLY file into out. colors is empty or holds one colour (0..1 floats) per
-// attribute index. Returns kPlyCountMismatch, leaving out empty, when the array lengths disagree.
-int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyEncoding encoding, std::string& out);
+// attribute index; as bytes, each is rounded to the nearest 255th, outside values clamped. Returns
+// kPlyCountMismatch, leaving out empty, when the array lengths disagree.
+int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyEncoding encoding, std::string& out,
+              PlyColorType colorType = PlyColorType::Float);
 
 // Writes ASCII, or binary little endian when binary is set. The file is written beside the target under
 // a temporary name and renamed over it only once complete, so a failure leaves any previous file intact
@@ -91,4 +97,5 @@ int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, Pl
 // a replaced file keeps its permission bits. A missing folder, a target that is a folder or a file that
 // may not be written, and I/O failures give kPlyFileNotOpen. Prints the status text on its own line to
 // standard output.
-int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary);
+int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary,
+            PlyColorType colorType = PlyColorType::Float);

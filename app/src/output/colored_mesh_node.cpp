@@ -17,7 +17,9 @@ int ColoredMeshNode::save() {
   if (!coloredDrawable) {
     return kPlyFileNotOpen;
   }
-  const int code = savePly(plyPathFor(path), mesh->elements.arrays(), coloredDrawable->attributeColors(), false);
+  const bool binary = format == ColoredMeshFormat::BinaryByteColors;
+  const int code = savePly(plyPathFor(path), mesh->elements.arrays(), coloredDrawable->attributeColors(), binary,
+                           binary ? PlyColorType::UChar : PlyColorType::Float);
   status.set(code == kPlyOk, plyStatusMessage(code));
   return code;
 }

@@ -128,6 +128,11 @@ void drawPathAndSave(MeshColorsOutputNode& node) {
 
 void drawColoredMeshPanel(ColoredMeshNode& node) {
   drawStandardPanel(node);
+  int format = static_cast<int>(node.format);
+  if (ImGui::Combo("format", &format, kColoredMeshFormatLabels.data(),
+                   static_cast<int>(kColoredMeshFormatLabels.size()))) {
+    node.format = static_cast<ColoredMeshFormat>(format);
+  }
   drawPathAndSave(node);
 }
 

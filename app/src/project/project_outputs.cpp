@@ -6,6 +6,7 @@
 #include <string>
 
 #include "output/color_texture_node.h"
+#include "output/colored_mesh_node.h"
 #include "output/mesh_colors_output_node.h"
 #include "output/seam_padding.h"
 #include "project/project_parameters.h"
@@ -18,6 +19,9 @@ json saveOutputSettings(Node& node) {
     return json::object();
   }
   json saved = {{"path", output->path}};
+  if (auto* coloredMesh = dynamic_cast<ColoredMeshNode*>(output)) {
+    saved["format"] = kColoredMeshFormatKeys[static_cast<std::size_t>(coloredMesh->format)];
+  }
   if (auto* texture = dynamic_cast<ColorTextureNode*>(output)) {
     saved["size"] = texture->size;
     saved["padding"] = texture->padding;
@@ -67,6 +71,16 @@ void restoreTexture(ColorTextureNode& texture, const json& saved, const std::str
   }
 }
 
+// Files from before the choice of format have none and keep ASCII with float colours.
+void restoreFormat(ColoredMeshNode& node, const json& saved, const std::string& where) {
+  const auto& keys = kColoredMeshFormatKeys;
+  const auto found = saved.is_string() ? std::find(keys.begin(), keys.end(), saved.get<std::string>()) : keys.end();
+  if (found == keys.end()) {
+    throw ProjectError(where + ": PLY format " + saved.dump() + " is not \"ascii\" or \"binary\"");
+  }
+  node.format = static_cast<ColoredMeshFormat>(found - keys.begin());
+}
+
 }  // namespace
 
 void restoreOutputSettings(Node& node, const json& saved, const std::string& where, std::string& notes) {
@@ -78,8 +92,10 @@ void restoreOutputSettings(Node& node, const json& saved, const std::string& whe
     throw ProjectError(where + ": \"output\" is not an object");
   }
   auto* texture = dynamic_cast<ColorTextureNode*>(output);
+  auto* coloredMesh = dynamic_cast<ColoredMeshNode*>(output);
   for (const auto& [name, value] : saved.items()) {
-    const bool known = name == "path" || (texture && (name == "size" || name == "padding"));
+    const bool known =
+        name == "path" || (texture && (name == "size" || name == "padding")) || (coloredMesh && name == "format");
     if (!known) {
       throw ProjectError(where + ": unknown output setting \"" + name + "\"");
     }
@@ -92,5 +108,8 @@ void restoreOutputSettings(Node& node, const json& saved, const std::string& whe
   }
   if (texture) {
     restoreTexture(*texture, saved, where, notes);
+  }
+  if (coloredMesh && saved.contains("format")) {
+    restoreFormat(*coloredMesh, saved["format"], where);
   }
 }

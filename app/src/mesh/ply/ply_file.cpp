@@ -121,9 +121,11 @@ int loadPly(const std::string& path, MeshData& data, PlyReadNotes& notes) {
   return status;
 }
 
-int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary) {
+int savePly(const std::string& path, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, bool binary,
+            PlyColorType colorType) {
   std::string bytes;
-  const int status = formatPly(arrays, colors, binary ? PlyEncoding::BinaryLittleEndian : PlyEncoding::Ascii, bytes);
+  const int status =
+      formatPly(arrays, colors, binary ? PlyEncoding::BinaryLittleEndian : PlyEncoding::Ascii, bytes, colorType);
   if (status != kPlyOk) {
     return report(status);
   }

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -25,7 +27,8 @@ void appendFormatted(std::string& out, const char* format, const char* a, const 
   out.append(line, static_cast<std::size_t>(n));
 }
 
-void appendHeader(std::string& out, const MeshArrays& arrays, bool hasColors, PlyEncoding encoding) {
+void appendHeader(std::string& out, const MeshArrays& arrays, bool hasColors, PlyColorType colorType,
+                  PlyEncoding encoding) {
   char line[128];
   std::snprintf(line, sizeof line, "ply\nformat %s %2.1f\n", encodingName(encoding), 1.0);
   out += line;
@@ -36,7 +39,7 @@ void appendHeader(std::string& out, const MeshArrays& arrays, bool hasColors, Pl
   }
   if (hasColors) {
     for (const char* name : {"red", "green", "blue"}) {
-      appendFormatted(out, "property %s %s\n", "float", name);
+      appendFormatted(out, "property %s %s\n", colorType == PlyColorType::UChar ? "uchar" : "float", name);
     }
   }
   if (!arrays._uvs.empty()) {
@@ -50,17 +53,18 @@ void appendHeader(std::string& out, const MeshArrays& arrays, bool hasColors, Pl
   out += "end_header\n";
 }
 
-// Prints like "%f ": fixed point, six decimals, then a space.
+// Numbers each followed by a space, a record per line. A float has the fewest digits that read back to
+// the same float, so positions of a petal modelled in metres keep their precision.
 class AsciiSink {
  public:
   explicit AsciiSink(std::string& out) : _out(out) {}
   void putFloat(float value) {
     char text[64];
-    const auto result =
-        std::to_chars(text, text + sizeof text, static_cast<double>(value), std::chars_format::fixed, 6);
+    const auto result = std::to_chars(text, text + sizeof text, value);
     _out.append(text, result.ptr);
     _out += ' ';
   }
+  void putByte(std::uint8_t value) { putUnsigned(value); }
   void putCount(std::uint8_t value) { putUnsigned(value); }
   void putIndex(std::uint32_t value) { putUnsigned(value); }
   void endRecord() { _out += '\n'; }
@@ -80,6 +84,7 @@ class BinarySink {
   BinarySink(std::string& out, bool bigEndian)
       : _out(out), _swap(bigEndian != (std::endian::native == std::endian::big)) {}
   void putFloat(float value) { put(std::bit_cast<std::uint32_t>(value)); }
+  void putByte(std::uint8_t value) { _out += static_cast<char>(value); }
   void putCount(std::uint8_t value) { _out += static_cast<char>(value); }
   void putIndex(std::uint32_t value) { put(value); }
   void endRecord() {}
@@ -97,8 +102,12 @@ class BinarySink {
   bool _swap;
 };
 
+std::uint8_t colorByte(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
 template <class Sink>
-void appendBody(Sink& sink, const MeshArrays& arrays, const std::vector<glm::vec3>& colors) {
+void appendBody(Sink& sink, const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyColorType colorType) {
   for (std::size_t i = 0; i < arrays._positions.size(); ++i) {
     const glm::vec3& p = arrays._positions[i];
     const glm::vec3& n = arrays._normals[i];
@@ -107,7 +116,11 @@ void appendBody(Sink& sink, const MeshArrays& arrays, const std::vector<glm::vec
     }
     if (!colors.empty()) {
       for (float value : {colors[i].x, colors[i].y, colors[i].z}) {
-        sink.putFloat(value);
+        if (colorType == PlyColorType::UChar) {
+          sink.putByte(colorByte(value));
+        } else {
+          sink.putFloat(value);
+        }
       }
     }
     if (!arrays._uvs.empty()) {
@@ -128,7 +141,8 @@ void appendBody(Sink& sink, const MeshArrays& arrays, const std::vector<glm::vec
 
 }  // namespace
 
-int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyEncoding encoding, std::string& out) {
+int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, PlyEncoding encoding, std::string& out,
+              PlyColorType colorType) {
   out.clear();
   const std::size_t count = arrays._positions.size();
   if (arrays._normals.size() != count || (!arrays._uvs.empty() && arrays._uvs.size() != count) ||
@@ -136,15 +150,15 @@ int formatPly(const MeshArrays& arrays, const std::vector<glm::vec3>& colors, Pl
     return kPlyCountMismatch;
   }
   const std::size_t floatsPerVertex = 6 + (colors.empty() ? 0 : 3) + (arrays._uvs.empty() ? 0 : 2);
-  const std::size_t bytesPerValue = encoding == PlyEncoding::Ascii ? 11 : 4;
+  const std::size_t bytesPerValue = encoding == PlyEncoding::Ascii ? 14 : 4;
   out.reserve(512 + count * floatsPerVertex * bytesPerValue + arrays._triangleIndices.size() / 3 * 4 * bytesPerValue);
-  appendHeader(out, arrays, !colors.empty(), encoding);
+  appendHeader(out, arrays, !colors.empty(), colorType, encoding);
   if (encoding == PlyEncoding::Ascii) {
     AsciiSink sink(out);
-    appendBody(sink, arrays, colors);
+    appendBody(sink, arrays, colors, colorType);
   } else {
     BinarySink sink(out, encoding == PlyEncoding::BinaryBigEndian);
-    appendBody(sink, arrays, colors);
+    appendBody(sink, arrays, colors, colorType);
   }
   return kPlyOk;
 }
