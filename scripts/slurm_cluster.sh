@@ -99,6 +99,10 @@ JobAcctGatherType=jobacct_gather/none
 NodeName=orvessa-node NodeHostname=$host NodeAddr=127.0.0.1 CPUs=$(nproc) State=UNKNOWN
 PartitionName=sweeps Nodes=ALL Default=YES MaxTime=INFINITE State=UP
 CONF
+  # The tasks run unconfined (task/none, proctrack/linuxproc), but slurmd still sets up a cgroup plugin,
+  # and its default looks for a cgroup file system, which a container or a chroot may not mount. The
+  # version-1 plugin starts without one.
+  echo "CgroupPlugin=cgroup/v1" >"$dir/cgroup.conf"
   export SLURM_CONF="$dir/slurm.conf"
   slurmctld -f "$SLURM_CONF" || die "slurmctld did not start: $(tail -n 3 "$dir/log/slurmctld.log" 2>/dev/null)"
   slurmd -f "$SLURM_CONF" -N orvessa-node || die "slurmd did not start: $(tail -n 3 "$dir/log/slurmd.log" 2>/dev/null)"
