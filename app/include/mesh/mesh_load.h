@@ -33,7 +33,8 @@ float meshLoadPhaseStart(MeshLoadPhase phase);
 float meshLoadFraction(MeshLoadProgress progress);
 
 struct MeshLoadOutcome {
-  int plyStatus = 0;           // the PLY status code of reading and parsing
+  int plyStatus = 0;           // the PLY status code of reading and parsing (kPlyInvalidFile for a file of
+                               // another format that could not be read)
   std::string failure;         // why the load failed, for the status detail; empty on success
   std::unique_ptr<Mesh> mesh;  // built; null when the load failed or was cancelled
   std::string note;            // what was completed to make a mesh of the file (computed normals, ...)
@@ -62,7 +63,8 @@ class MeshLoadControl : public ProgressObserver {
   std::atomic<std::uint64_t> packed{0};
 };
 
-// Reads, parses, completes and builds, printing the PLY console lines as loadPly does. With a control,
+// Reads, parses, completes and builds, printing the PLY console lines as loadPly does; a file of another
+// tool's format (mesh/mesh_import.h) is read by the importer in the parsing phase. With a control,
 // records the phase and how far within it the load is, and stops soon after a cancel, within any phase
 // (the outcome then says so and holds no mesh). Touches no GPU object.
 MeshLoadOutcome loadMeshFile(const std::string& path, MeshLoadControl* control = nullptr);

@@ -4,6 +4,7 @@
 //
 // Records on the pipe: 'P' and a float (a fraction read), or 'R' and the result: the failure text, then
 // positions, normals, texture coordinates and triangle indices, each as a 64-bit count and its bytes.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,8 +153,25 @@ std::string isolated(MeshFormat format, MeshData& data, ProgressObserver* progre
   PipeReader reader;
   bool cancelled = false;
   char chunk[1 << 16];
+  float lastFraction = 0.0f;
+  auto goOn = [&](float fraction) {
+    lastFraction = fraction;
+    return progress->report(fraction);
+  };
   for (;;) {
-    const ssize_t got = ::read(fds[0], chunk, sizeof chunk);
+    // A reader that goes quiet (a long step, or one that never ends on a malformed file) is still asked
+    // about a cancel a few times a second.
+    pollfd readable{fds[0], POLLIN, 0};
+    const int ready = ::poll(&readable, 1, progress != nullptr ? 200 : -1);
+    if (ready == 0) {
+      if (!goOn(lastFraction)) {
+        cancelled = true;
+        ::kill(child, SIGKILL);
+        break;
+      }
+      continue;
+    }
+    const ssize_t got = ready < 0 ? -1 : ::read(fds[0], chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -161,7 +179,7 @@ std::string isolated(MeshFormat format, MeshData& data, ProgressObserver* progre
       break;
     }
     reader.append(chunk, static_cast<std::size_t>(got));
-    if (progress != nullptr && !reader.takeProgress([&](float fraction) { return progress->report(fraction); })) {
+    if (progress != nullptr && !reader.takeProgress(goOn)) {
       cancelled = true;
       ::kill(child, SIGKILL);
       break;
