@@ -91,6 +91,9 @@ TEST(MeshImport, FilesThatMakeNoMeshAreRefusedWithTheirNameAndWhy) {
       {"petal.3ds", "\x4d\x4d garbage", "not a file of a format this program reads"},
       // Faces announced beyond the data make Debian's Assimp read past its buffer and crash: the reader
       // runs in a process of its own, so that only that process ends.
+      // Assimp's OFF reader never finishes this one: the reader's process is ended after its time.
+      {"never_ends.off", std::string("OFF66666666666666666666666666\n# aal\n4 1 \0\0\0\0\0\0\00051 0 0\n", 48),
+       "the OFF reader did not finish this file in time"},
       {"breaks_the_reader.off", "OFF\n# a uqad\n2 3 0,1 0 0\n1 0 0\n1 1OFF", "the OFF reader broke down"},
   };
   testing_support::TempFolder folder;

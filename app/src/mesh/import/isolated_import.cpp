@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "assimp_import.h"
@@ -124,7 +126,12 @@ class PipeReader {
 };
 
 template <class Read>
-std::string isolated(MeshFormat format, MeshData& data, ProgressObserver* progress, Read read) {
+std::string isolated(MeshFormat format, std::uint64_t inputBytes, MeshData& data, ProgressObserver* progress,
+                     Read read) {
+  // Some malformed files send the reader into a loop without end: it gets 5 s and a second per MiB, some
+  // thirty times what it needs at its pace.
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(5 + static_cast<long long>(inputBytes >> 20));
   data = MeshData{};
   int fds[2];
   if (::pipe(fds) != 0) {
@@ -152,6 +159,7 @@ std::string isolated(MeshFormat format, MeshData& data, ProgressObserver* progre
   ::close(fds[1]);
   PipeReader reader;
   bool cancelled = false;
+  bool timedOut = false;
   char chunk[1 << 16];
   float lastFraction = 0.0f;
   auto goOn = [&](float fraction) {
@@ -162,9 +170,14 @@ std::string isolated(MeshFormat format, MeshData& data, ProgressObserver* progre
     // A reader that goes quiet (a long step, or one that never ends on a malformed file) is still asked
     // about a cancel a few times a second.
     pollfd readable{fds[0], POLLIN, 0};
-    const int ready = ::poll(&readable, 1, progress != nullptr ? 200 : -1);
+    const int ready = ::poll(&readable, 1, 200);
+    if (std::chrono::steady_clock::now() > deadline) {
+      timedOut = true;
+      ::kill(child, SIGKILL);
+      break;
+    }
     if (ready == 0) {
-      if (!goOn(lastFraction)) {
+      if (progress != nullptr && !goOn(lastFraction)) {
         cancelled = true;
         ::kill(child, SIGKILL);
         break;
@@ -193,6 +206,10 @@ std::string isolated(MeshFormat format, MeshData& data, ProgressObserver* progre
     return "cancelled";
   }
   const std::string readerName = std::string("the ") + meshFormatName(format) + " reader";
+  if (timedOut) {
+    data = MeshData{};
+    return readerName + " did not finish this file in time: it is malformed or of a kind the reader cannot take";
+  }
   if (WIFSIGNALED(status)) {
     return readerName + " broke down on this file (signal " + std::to_string(WTERMSIG(status)) +
            "): it is malformed or of a kind the reader cannot take";
@@ -208,11 +225,13 @@ std::string isolated(MeshFormat format, MeshData& data, ProgressObserver* progre
 }  // namespace
 
 std::string importMeshFile(const std::string& path, MeshFormat format, MeshData& data, ProgressObserver* progress) {
-  return isolated(format, data, progress,
+  std::error_code unknown;
+  const std::uint64_t size = std::filesystem::file_size(path, unknown);
+  return isolated(format, unknown ? 0 : size, data, progress,
                   [&](MeshData& read, ProgressObserver* pipe) { return assimpImportFile(path, format, read, pipe); });
 }
 
 std::string importMeshBytes(std::string_view bytes, MeshFormat format, MeshData& data, ProgressObserver* progress) {
-  return isolated(format, data, progress,
+  return isolated(format, bytes.size(), data, progress,
                   [&](MeshData& read, ProgressObserver* pipe) { return assimpImportBytes(bytes, format, read, pipe); });
 }
